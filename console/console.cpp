@@ -1,0 +1,476 @@
+#include "console/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "console/cp866.h"
+#include "console/failure.h"
+#include "console/keys.h"
+#include "console/number_format.h"
+
+namespace korav {
+
+namespace {
+
+std::chrono::nanoseconds microsecondsFromEnvironment(const char* name, std::chrono::nanoseconds fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(value >= 0) || value > 1e9) return fallback;
+    return std::chrono::nanoseconds(static_cast<long long>(value * 1000.0));
+}
+
+// File names are typed in CP866; on disk they are UTF-8, the Linux convention.
+std::filesystem::path diskName(std::string_view name) { return std::filesystem::path(fromCp866(name)); }
+
+}  // namespace
+
+PassLengths PassLengths::fromEnvironment() {
+    PassLengths passes;
+    passes.pollPass = microsecondsFromEnvironment("KORAV_POLL_PASS_US", passes.pollPass);
+    passes.emptyPass = microsecondsFromEnvironment("KORAV_EMPTY_PASS_US", passes.emptyPass);
+    return passes;
+}
+
+struct Console::Channel {
+    FileMode mode;
+    std::filesystem::path path;       // the named file
+    std::filesystem::path writePath;  // where writing goes (a temporary for atomic output)
+    std::ofstream out;
+    std::string content;  // the whole file, for reading
+    std::size_t position = 0;
+};
+
+Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
+
+Console::~Console() {
+    try {
+        closeAllFiles();
+    } catch (...) {
+    }
+}
+
+// Screen.
+
+void Console::setColors(std::optional<int> foreground, std::optional<int> background) {
+    screen_.setColors(foreground, background);
+}
+void Console::moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+void Console::printText(std::string_view text) { screen_.printText(text); }
+void Console::printText(int value) { screen_.printText(plainNumber(value)); }
+void Console::printText(float value) { screen_.printText(plainNumber(value)); }
+void Console::printLine() { screen_.lineEnd(); }
+void Console::clearScreen() { screen_.clearScreen(); }
+void Console::setPrintWindow(int top, int bottom) { screen_.setPrintWindow(top, bottom); }
+void Console::resetPrintWindow() { screen_.resetPrintWindow(); }
+std::uint8_t Console::screenCharAt(int row, int column) const { return screen_.charAt(row, column); }
+void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(colour, value); }
+
+// Keyboard and time.
+
+std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass); }
+
+std::string Console::waitForKey() {
+    for (;;) {
+        std::string key = device_.waitKey(screen_, std::nullopt);
+        if (!key.empty()) return key;
+    }
+}
+
+void Console::idlePasses(double count) {
+    if (!(count > 0)) return;
+    auto duration = std::chrono::nanoseconds(static_cast<long long>(count * passes_.emptyPass.count()));
+    device_.idle(screen_, duration);
+}
+
+std::string Console::timeOfDay() { return device_.timeOfDay(); }
+
+float Console::random() {
+    randomState_ = (randomState_ * 16598013u + 12820163u) & 0xFFFFFFu;
+    return static_cast<float>(randomState_) / 16777216.0f;
+}
+
+// Reads one line with echo: printable characters are echoed and kept, Backspace takes the last
+// one back, Esc clears the line, other control and extended keys are ignored.
+std::string Console::inputLine() {
+    struct Echo {
+        int row, column;
+        std::uint64_t scroll;
+    };
+    std::string line;
+    std::vector<Echo> echoes;
+    auto eraseLast = [&] {
+        Echo at = echoes.back();
+        echoes.pop_back();
+        line.pop_back();
+        int row = at.row - static_cast<int>(screen_.scrollCount() - at.scroll);
+        if (row < 1) return;
+        screen_.moveCursor(row, at.column);
+        screen_.printText(" ");
+        screen_.moveCursor(row, at.column);
+    };
+    for (;;) {
+        std::string key = waitForKey();
+        if (key == key::Enter) break;
+        if (key == key::Backspace) {
+            if (!line.empty()) eraseLast();
+            continue;
+        }
+        if (key == key::Esc) {
+            while (!line.empty()) eraseLast();
+            continue;
+        }
+        if (key.size() != 1) continue;
+        auto code = static_cast<unsigned char>(key[0]);
+        if (code < 32 || code == 127) continue;
+        if (static_cast<int>(line.size()) >= LongestInputLine) continue;
+        echoes.push_back({screen_.cursorRow(), screen_.cursorColumn(), screen_.scrollCount()});
+        line += key;
+        screen_.printText(key);
+    }
+    screen_.lineEnd();
+    return line;
+}
+
+namespace {
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The text of one typed item, or nothing when the line holds more than one item.
+std::optional<std::string> singleTextItem(std::string_view line) {
+    std::string_view text = trimBlanks(line);
+    if (!text.empty() && text.front() == '"') {
+        auto close = text.find('"', 1);
+        if (close == std::string_view::npos) return std::string(text.substr(1));
+        if (!trimBlanks(text.substr(close + 1)).empty()) return std::nullopt;
+        return std::string(text.substr(1, close - 1));
+    }
+    if (text.find(',') != std::string_view::npos) return std::nullopt;
+    return std::string(text);
+}
+
+}  // namespace
+
+std::string Console::inputItem(InputKind kind, std::int16_t* integer, float* single) {
+    for (;;) {
+        screen_.printText("? ");
+        std::string line = inputLine();
+        std::optional<std::string> item = singleTextItem(line);
+        if (item) {
+            if (kind == InputKind::Text) return *item;
+            if (trimBlanks(*item).empty()) {
+                if (integer) *integer = 0;
+                if (single) *single = 0.0f;
+                return {};
+            }
+            if (kind == InputKind::Integer) {
+                ParsedInteger parsed = parseInteger(*item);
+                if (parsed.status == ParseStatus::Ok) {
+                    *integer = parsed.value;
+                    return {};
+                }
+            } else {
+                ParsedSingle parsed = parseSingle(*item);
+                if (parsed.status == ParseStatus::Ok) {
+                    *single = parsed.value;
+                    return {};
+                }
+            }
+        }
+        screen_.printText("Redo from start");
+        screen_.lineEnd();
+    }
+}
+
+std::string Console::inputText() { return inputItem(InputKind::Text, nullptr, nullptr); }
+
+std::int16_t Console::inputInteger() {
+    std::int16_t value = 0;
+    inputItem(InputKind::Integer, &value, nullptr);
+    return value;
+}
+
+float Console::inputSingle() {
+    float value = 0;
+    inputItem(InputKind::Single, nullptr, &value);
+    return value;
+}
+
+// Files.
+
+Console::Channel& Console::channel(int number, bool writing) {
+    if (number < 1 || number >= static_cast<int>(channels_.size()) || !channels_[number])
+        throw Failure(failure::IllegalFunctionCall, "channel " + std::to_string(number) + " is not open");
+    Channel& open = *channels_[number];
+    if (writing != (open.mode != FileMode::Input))
+        throw Failure(failure::IllegalFunctionCall, "channel " + std::to_string(number) + " is open the other way");
+    return open;
+}
+
+bool Console::isOpen(int number) const {
+    return number >= 1 && number < static_cast<int>(channels_.size()) && channels_[number] != nullptr;
+}
+
+void Console::openFile(std::string_view name, int number, FileMode mode) {
+    if (number < 1 || number >= static_cast<int>(channels_.size()) || channels_[number])
+        throw Failure(failure::IllegalFunctionCall, "channel " + std::to_string(number));
+    if (name.empty()) throw Failure(failure::PathFileAccessError, "empty file name");
+    auto open = std::make_unique<Channel>();
+    open->mode = mode;
+    open->path = diskName(name);
+    if (mode == FileMode::Input) {
+        std::ifstream in(open->path, std::ios::binary);
+        if (!in) {
+            std::error_code error;
+            bool exists = std::filesystem::exists(open->path, error);
+            throw Failure(exists ? failure::PathFileAccessError : failure::FileNotFound, open->path.string());
+        }
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (in.bad()) throw Failure(failure::DeviceIoError, open->path.string());
+        open->content = content.str();
+    } else {
+        open->writePath = open->path;
+        if (mode == FileMode::AtomicOutput)
+            open->writePath += ".tmp" + std::to_string(::getpid());
+        open->out.open(open->writePath, std::ios::binary | std::ios::trunc);
+        if (!open->out) throw Failure(failure::PathFileAccessError, open->path.string());
+    }
+    channels_[number] = std::move(open);
+}
+
+namespace {
+void writeOrFail(std::ofstream& out, std::string_view text, const std::filesystem::path& path) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) throw Failure(failure::DeviceIoError, path.string());
+}
+}  // namespace
+
+void Console::writeItems(int number, std::initializer_list<Item> items) {
+    Channel& open = channel(number, true);
+    std::string record;
+    bool first = true;
+    for (const Item& item : items) {
+        if (!first) record += ',';
+        first = false;
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string_view>) {
+                    record += '"';
+                    record += value;
+                    record += '"';
+                } else if constexpr (std::is_same_v<T, ExactSingle>) {
+                    record += exactRecordNumber(value.value);
+                } else {
+                    record += recordNumber(value);
+                }
+            },
+            item);
+    }
+    record += "\r\n";
+    writeOrFail(open.out, record, open.writePath);
+}
+
+void Console::printItems(int number, std::string_view text, bool lineEnd) {
+    std::string line(text);
+    if (lineEnd) line += "\r\n";
+    if (number == Printer) {
+        printerCopy_ += line;
+        return;
+    }
+    Channel& open = channel(number, true);
+    writeOrFail(open.out, line, open.writePath);
+}
+
+void Console::endPrintJob() {
+    if (printerCopy_.empty()) return;
+    std::string copy = std::move(printerCopy_);
+    printerCopy_.clear();
+    device_.print(copy);
+}
+
+// The next item of a record file: items are separated by commas or line ends; a quoted text
+// keeps its commas. Reading past the last item is a failure.
+std::string Console::nextRecordItem(int number) {
+    Channel& open = channel(number, false);
+    const std::string& content = open.content;
+    std::size_t& at = open.position;
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    while (at < content.size() && (isBlank(content[at]) || isLineEnd(content[at]))) ++at;
+    if (at >= content.size() || content[at] == '\x1a')
+        throw Failure(failure::InputPastEnd, open.path.string());
+    std::string item;
+    if (content[at] == '"') {
+        auto close = content.find('"', at + 1);
+        std::size_t end = close == std::string::npos ? content.size() : close;
+        item = content.substr(at + 1, end - at - 1);
+        at = close == std::string::npos ? content.size() : close + 1;
+        while (at < content.size() && isBlank(content[at])) ++at;
+    } else {
+        std::size_t end = at;
+        while (end < content.size() && content[end] != ',' && !isLineEnd(content[end])) ++end;
+        item = std::string(trimBlanks(std::string_view(content).substr(at, end - at)));
+        at = end;
+    }
+    if (at < content.size() && content[at] == ',') ++at;
+    return item;
+}
+
+std::string Console::readText(int number) { return nextRecordItem(number); }
+
+float Console::readSingle(int number) {
+    std::string item = nextRecordItem(number);
+    ParsedSingle parsed = parseSingle(item);
+    if (parsed.status == ParseStatus::OutOfRange) throw Failure(failure::Overflow, item);
+    if (parsed.status != ParseStatus::Ok) throw Failure(failure::DeviceIoError, "not a number: " + item);
+    return parsed.value;
+}
+
+std::int16_t Console::readInteger(int number) {
+    std::string item = nextRecordItem(number);
+    ParsedInteger parsed = parseInteger(item);
+    if (parsed.status == ParseStatus::OutOfRange) throw Failure(failure::Overflow, item);
+    if (parsed.status != ParseStatus::Ok) throw Failure(failure::DeviceIoError, "not a whole number: " + item);
+    return parsed.value;
+}
+
+void Console::closeFile(int number) {
+    if (!isOpen(number)) return;
+    std::unique_ptr<Channel> open = std::move(channels_[number]);
+    if (open->mode == FileMode::Input) return;
+    open->out.flush();
+    bool written = static_cast<bool>(open->out);
+    open->out.close();
+    if (open->mode == FileMode::AtomicOutput) {
+        std::error_code error;
+        if (written && !open->out.fail()) std::filesystem::rename(open->writePath, open->path, error);
+        if (!written || error) {
+            std::filesystem::remove(open->writePath, error);
+            throw Failure(failure::DeviceIoError, open->path.string());
+        }
+    } else if (!written) {
+        throw Failure(failure::DeviceIoError, open->path.string());
+    }
+}
+
+void Console::closeAllFiles() {
+    for (int number = 1; number < static_cast<int>(channels_.size()); ++number) closeFile(number);
+}
+
+// Programs.
+
+std::string resolveProgramFile(std::string_view programFile) {
+    std::string name(programFile);
+    auto slash = name.find_last_of("\\/:");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos) name = name.substr(0, dot);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::filesystem::path directory;
+    if (const char* home = std::getenv("KORAV_HOME"); home && *home) {
+        directory = home;
+    } else {
+        std::error_code error;
+        directory = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    }
+    return (directory / name).string();
+}
+
+std::vector<std::string> splitCommandLine(std::string_view commandLine) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false, quoted = false;
+    for (char c : commandLine) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == ' ' && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+void Console::replaceProgram(std::string_view programFile) {
+    endPrintJob();
+    closeAllFiles();
+    device_.replaceProgram(resolveProgramFile(programFile));
+    throw std::logic_error("replaceProgram returned");
+}
+
+void Console::endProgram(int status) {
+    endPrintJob();
+    closeAllFiles();
+    device_.endProgram(status);
+    throw std::logic_error("endProgram returned");
+}
+
+namespace {
+
+// The report viewer gets a copy converted to the terminal's character set.
+struct ViewerCopy {
+    std::filesystem::path path;
+    ~ViewerCopy() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove(path, error);
+    }
+};
+
+}  // namespace
+
+int Console::runCommand(std::string_view commandLine) {
+    std::vector<std::string> argv = splitCommandLine(commandLine);
+    if (argv.empty()) return 0;
+    ViewerCopy copy;
+    std::string program = argv[0];
+    for (char& c : program) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (program == "read.exe") {
+        const char* viewer = std::getenv("KORAV_VIEWER");
+        std::vector<std::string> viewerArgv = splitCommandLine(viewer && *viewer ? viewer : "less");
+        for (std::size_t i = 1; i < argv.size(); ++i) {
+            std::filesystem::path report = diskName(argv[i]);
+            std::ifstream in(report, std::ios::binary);
+            if (in && copy.path.empty()) {
+                std::ostringstream content;
+                content << in.rdbuf();
+                auto dir = std::filesystem::temp_directory_path();
+                copy.path = dir / ("korav-view-" + std::to_string(::getpid()) + "-" + report.filename().string());
+                std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
+                std::string text = fromCp866(content.str(), true);
+                std::string plain;
+                for (std::size_t k = 0; k < text.size(); ++k)
+                    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) plain += text[k];
+                out << plain;
+                viewerArgv.push_back(copy.path.string());
+            } else {
+                viewerArgv.push_back(report.string());
+            }
+        }
+        argv = std::move(viewerArgv);
+    } else {
+        for (std::string& word : argv) word = fromCp866(word);
+    }
+    return device_.runCommand(argv, screen_);
+}
+
+}  // namespace korav

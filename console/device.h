@@ -1,0 +1,37 @@
+#pragma once
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korav {
+
+class ScreenModel;
+
+// What the console needs of the machine below it: the real terminal, or a script in tests.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Makes the terminal show the screen model as it is now (one batch of changes).
+    virtual void present(const ScreenModel& screen) = 0;
+    // Waits for one key for at most the given time (nothing: until a key arrives) and returns
+    // its key string, or "" when none came. The screen is presented before waiting.
+    virtual std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) = 0;
+    // Lets the given time pass without reading keys (a run of empty passes).
+    virtual void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) = 0;
+    // The local time of day as "hh:mm:ss".
+    virtual std::string timeOfDay() = 0;
+    // A finished print job: the printer copy, CP866 text with CR LF.
+    virtual void print(std::string_view printerCopy) = 0;
+    // Runs a program with arguments (no shell) and waits for it; the terminal is handed to it
+    // and the screen is shown again afterwards. Returns its exit status.
+    virtual int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) = 0;
+    // Starts the program file in place of this one. Returns only in tests.
+    virtual void replaceProgram(const std::string& path) = 0;
+    // Ends the program with the status. Returns only in tests.
+    virtual void endProgram(int status) = 0;
+};
+
+}  // namespace korav

@@ -1,0 +1,232 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/cp866.h"
+#include "console/failure.h"
+#include "console/keys.h"
+#include "console/scripted_device.h"
+
+using namespace korav;
+using namespace korav::literals;
+
+namespace {
+
+// Each test runs in a fresh working directory of its own.
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("korav-console-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        std::filesystem::current_path(directory_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(directory_);
+    }
+    static std::string fileContent(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    static void writeFile(const std::filesystem::path& path, std::string_view content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    int failureOf(auto&& call) {
+        try {
+            call();
+        } catch (const Failure& f) {
+            return f.number();
+        }
+        return 0;
+    }
+
+    ScriptedDevice device;
+    Console console{device, PassLengths{}};
+    std::filesystem::path previous_, directory_;
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, RandomSequenceIsTheSameInEveryProgramStart) {
+    const float expected[] = {11837123 / 16777216.0f, 8949370 / 16777216.0f, 9722709 / 16777216.0f,
+                              4858052 / 16777216.0f, 5065847 / 16777216.0f};
+    ScriptedDevice otherDevice;
+    Console other(otherDevice, PassLengths{});
+    for (float value : expected) {
+        EXPECT_EQ(console.random(), value);
+        EXPECT_EQ(other.random(), value);
+    }
+}
+
+TEST_F(ConsoleTest, InputShowsPromptEchoesAndEndsTheLine) {
+    device.type("12x").key(key::Backspace).line("5");
+    console.moveCursor(13, 36);
+    EXPECT_EQ(console.inputSingle(), 125.0f);
+    EXPECT_EQ(console.screen().rowText(13).substr(35, 6), "? 125 ");
+    EXPECT_EQ(console.screen().cursorRow(), 14);
+    EXPECT_EQ(console.screen().cursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, InputAsksAgainWithRedoFromStart) {
+    struct Case {
+        const char* typed;
+        bool integer;
+    };
+    // Each refused line is followed by "0.5" (single) or "7" (integer), which is accepted.
+    const Case refused[] = {{"abc", false}, {"1,2", false}, {"1.2.3", false}, {"1e39", false},
+                            {"40000", true}, {"-32769", true}, {"1.5", true}, {"x", true}};
+    for (const Case& c : refused) {
+        ScriptedDevice script;
+        Console input(script, PassLengths{});
+        script.line(c.typed).line(c.integer ? "7" : "0.5");
+        input.moveCursor(5, 1);
+        if (c.integer)
+            EXPECT_EQ(input.inputInteger(), 7) << c.typed;
+        else
+            EXPECT_EQ(input.inputSingle(), 0.5f) << c.typed;
+        EXPECT_EQ(input.screen().rowText(6).substr(0, 16), "Redo from start ") << c.typed;
+        EXPECT_EQ(input.screen().rowText(7).substr(0, 2), "? ") << c.typed;
+    }
+}
+
+TEST_F(ConsoleTest, InputAcceptsTheKindsValues) {
+    device.line("").line("-32768").line("  32767 ").line("-.25").line("1E+07");
+    EXPECT_EQ(console.inputSingle(), 0.0f);
+    EXPECT_EQ(console.inputInteger(), -32768);
+    EXPECT_EQ(console.inputInteger(), 32767);
+    EXPECT_EQ(console.inputSingle(), -0.25f);
+    EXPECT_EQ(console.inputSingle(), 1e7f);
+}
+
+TEST_F(ConsoleTest, TextInputTrimsBlanksAndRefusesASecondItem) {
+    device.line("  a b  ").line("").line("a,b").line("\"a,b\"").line("Имя");
+    EXPECT_EQ(console.inputText(), "a b");
+    EXPECT_EQ(console.inputText(), "");
+    EXPECT_EQ(console.inputText(), "a,b") << "the comma line is refused, the quoted one accepted";
+    EXPECT_EQ(console.inputText(), std::string("Имя"_cp));
+}
+
+TEST_F(ConsoleTest, LineInputIgnoresControlKeysAndStopsAtTheLongestLine) {
+    device.key("\x01").key(key::F9).key(key::Up).type("ab").key("\t").key(key::Esc).type("cd");
+    device.type(std::string(Console::LongestInputLine + 20, 'z')).key(key::Enter);
+    std::string text = console.inputText();
+    EXPECT_EQ(text, "cd" + std::string(Console::LongestInputLine - 2, 'z'));
+}
+
+TEST_F(ConsoleTest, RecordsAreWrittenAndReadBack) {
+    console.openFile("setup.cfg", 1, FileMode::Output);
+    console.writeItems(1, {35.0f});
+    console.writeItems(1, {-5.0f, std::string_view("tablE1"), 3, 0.25f});
+    console.writeItems(1, {ExactSingle{0.1f}, ExactSingle{1234567.75f}});
+    console.closeFile(1);
+    EXPECT_EQ(fileContent("setup.cfg"), "35\r\n-5,\"tablE1\",3,.25\r\n.1,1234567.75\r\n");
+
+    console.openFile("setup.cfg", 2, FileMode::Input);
+    EXPECT_EQ(console.readSingle(2), 35.0f);
+    EXPECT_EQ(console.readSingle(2), -5.0f);
+    EXPECT_EQ(console.readText(2), "tablE1");
+    EXPECT_EQ(console.readInteger(2), 3);
+    EXPECT_EQ(console.readSingle(2), 0.25f);
+    EXPECT_EQ(console.readSingle(2), 0.1f);
+    EXPECT_EQ(console.readSingle(2), 1234567.75f);
+    EXPECT_EQ(failureOf([&] { console.readSingle(2); }), failure::InputPastEnd);
+    console.closeFile(2);
+    console.closeFile(2);  // closing a closed channel does nothing
+}
+
+TEST_F(ConsoleTest, ReadingFailuresCarryTheirNumbers) {
+    EXPECT_EQ(failureOf([&] { console.openFile("missing.cfg", 1, FileMode::Input); }), failure::FileNotFound);
+    writeFile("empty.cfg", "");
+    writeFile("text.cfg", "fast\r\n");
+    writeFile("huge.cfg", "1e40\r\n");
+    struct Case {
+        const char* file;
+        int expected;
+    };
+    for (Case c : {Case{"empty.cfg", failure::InputPastEnd}, Case{"text.cfg", failure::DeviceIoError},
+                   Case{"huge.cfg", failure::Overflow}}) {
+        console.openFile(c.file, 1, FileMode::Input);
+        EXPECT_EQ(failureOf([&] { console.readSingle(1); }), c.expected) << c.file;
+        console.closeFile(1);
+    }
+    EXPECT_EQ(failureOf([&] { console.readSingle(3); }), failure::IllegalFunctionCall);
+}
+
+TEST_F(ConsoleTest, AtomicOutputReplacesTheFileOnlyWhenClosed) {
+    writeFile("setup.cfg", "35\r\n");
+    console.openFile("setup.cfg", 1, FileMode::AtomicOutput);
+    console.writeItems(1, {30.0f});
+    EXPECT_EQ(fileContent("setup.cfg"), "35\r\n");
+    console.closeFile(1);
+    EXPECT_EQ(fileContent("setup.cfg"), "30\r\n");
+    int files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(".")) ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+TEST_F(ConsoleTest, CyrillicFileNamesAreUtf8OnDiskWithCp866Content) {
+    console.openFile("отчет1.sav"_cp, 1, FileMode::Output);
+    console.printItems(1, "Подсистема"_cp);
+    console.closeFile(1);
+    EXPECT_EQ(fileContent("отчет1.sav"), std::string("Подсистема"_cp) + "\r\n");
+}
+
+TEST_F(ConsoleTest, PrinterCopyIsHandedOverWhenTheJobEnds) {
+    console.printItems(Console::Printer, "");
+    console.printItems(Console::Printer, "a ", false);
+    console.printItems(Console::Printer, "b");
+    EXPECT_TRUE(device.printJobs().empty());
+    console.endPrintJob();
+    ASSERT_EQ(device.printJobs().size(), 1u);
+    EXPECT_EQ(device.printJobs()[0], "\r\na b\r\n");
+    console.endPrintJob();
+    EXPECT_EQ(device.printJobs().size(), 1u) << "an empty job prints nothing";
+}
+
+TEST_F(ConsoleTest, ProgramFilesResolveBesideTheProgramOrInKoravHome) {
+    ::setenv("KORAV_HOME", "/opt/korav/libexec", 1);
+    EXPECT_EQ(resolveProgramFile("c:\\korav\\sdm.krv"), "/opt/korav/libexec/sdm");
+    EXPECT_EQ(resolveProgramFile("c:\\korav\\MAIN.KRV"), "/opt/korav/libexec/main");
+    try {
+        console.openFile("x.sav", 1, FileMode::Output);
+        console.replaceProgram("c:\\korav\\dpm.krv");
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.kind, ProgramExit::Kind::Replaced);
+        EXPECT_EQ(exit.programPath, "/opt/korav/libexec/dpm");
+    }
+    EXPECT_FALSE(console.isOpen(1)) << "files are closed before the hand-over";
+    ::unsetenv("KORAV_HOME");
+    ::unsetenv("KORAV_HOME");
+}
+
+TEST_F(ConsoleTest, CommandLinesAreSplitWithoutAShell) {
+    EXPECT_EQ(splitCommandLine("read.exe  abc.sav"), (std::vector<std::string>{"read.exe", "abc.sav"}));
+    EXPECT_EQ(splitCommandLine("lp -d \"office printer\""), (std::vector<std::string>{"lp", "-d", "office printer"}));
+    EXPECT_EQ(splitCommandLine("x;rm -rf /"), (std::vector<std::string>{"x;rm", "-rf", "/"}));
+}
+
+TEST_F(ConsoleTest, ViewerGetsAConvertedCopyOfTheReport) {
+    ::setenv("KORAV_VIEWER", "myviewer --plain", 1);
+    writeFile("abc.sav", std::string("║m(1)│"_cp) + "\r\n");
+    console.runCommand("read.exe abc.sav");
+    ::unsetenv("KORAV_VIEWER");
+    ASSERT_EQ(device.commands().size(), 1u);
+    const auto& argv = device.commands()[0];
+    ASSERT_EQ(argv.size(), 3u);
+    EXPECT_EQ(argv[0], "myviewer");
+    EXPECT_EQ(argv[1], "--plain");
+    ASSERT_EQ(device.commandFiles().size(), 1u);
+    EXPECT_EQ(device.commandFiles()[0], "║m(1)│\n");
+    EXPECT_FALSE(std::filesystem::exists(argv[2])) << "the copy is removed after viewing";
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Golden screens for tests: a screen is kept as its text and its colour layer in
+// tests/golden/<name>.txt. A failing comparison writes tests/golden/<name>.actual.txt beside
+// it; KORAV_UPDATE_GOLDEN=1 writes the expected file instead (review the diff before keeping it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/scripted_device.h"
+
+namespace korav::testing {
+
+inline std::string goldenPath(const std::string& name, const char* suffix = ".txt") {
+    return std::string(KORAV_SOURCE_DIR) + "/tests/golden/" + name + suffix;
+}
+
+inline std::string goldenText(const ScreenSnapshot& snapshot) {
+    return snapshot.text + "\n" + snapshot.colours;
+}
+
+inline ::testing::AssertionResult matchesGolden(const std::string& name, const std::string& actual) {
+    std::string path = goldenPath(name);
+    if (const char* update = std::getenv("KORAV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    if (in && expected.str() == actual) return ::testing::AssertionSuccess();
+    std::string actualPath = goldenPath(name, ".actual.txt");
+    std::ofstream(actualPath, std::ios::binary) << actual;
+    return ::testing::AssertionFailure() << (in ? "screen differs from " : "no golden file ") << path
+                                         << "; actual written to " << actualPath;
+}
+
+inline ::testing::AssertionResult matchesGolden(const std::string& name, const ScreenSnapshot& snapshot) {
+    return matchesGolden(name, goldenText(snapshot));
+}
+
+inline ::testing::AssertionResult matchesGolden(const std::string& name, const ScreenModel& screen) {
+    return matchesGolden(name, ScreenSnapshot{screen.text(), screen.colours()});
+}
+
+}  // namespace korav::testing

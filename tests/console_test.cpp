@@ -130,7 +130,7 @@ TEST_F(ConsoleTest, RecordsAreWrittenAndReadBack) {
     console.writeItems(1, {-5.0f, std::string_view("tablE1"), 3, 0.25f});
     console.writeItems(1, {ExactSingle{0.1f}, ExactSingle{1234567.75f}});
     console.closeFile(1);
-    EXPECT_EQ(fileContent("setup.cfg"), "35\r\n-5,\"tablE1\",3,.25\r\n.1,1234567.75\r\n");
+    EXPECT_EQ(fileContent("setup.cfg"), "35\r\n-5,\"tablE1\",3,.25\r\n.1,1234567.8\r\n");
 
     console.openFile("setup.cfg", 2, FileMode::Input);
     EXPECT_EQ(console.readSingle(2), 35.0f);

@@ -11,49 +11,21 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "console/scripted_device.h"
+#include "test_support.h"
 
 using namespace korav;
+using korav::testing::failureOf;
 using namespace korav::literals;
+using korav::testing::fileContent;
+using korav::testing::writeFile;
 
 namespace {
 
-// Each test runs in a fresh working directory of its own.
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("korav-console-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    static std::string fileContent(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-    static void writeFile(const std::filesystem::path& path, std::string_view content) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
-    int failureOf(auto&& call) {
-        try {
-            call();
-        } catch (const Failure& f) {
-            return f.number();
-        }
-        return 0;
-    }
-
+    korav::testing::WorkingDirectory directory;
     ScriptedDevice device;
     Console console{device, PassLengths{}};
-    std::filesystem::path previous_, directory_;
 };
 
 }  // namespace

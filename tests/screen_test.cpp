@@ -4,8 +4,10 @@
 
 #include "console/cp866.h"
 #include "console/failure.h"
+#include "test_support.h"
 
 using namespace korav;
+using korav::testing::failureOf;
 
 namespace {
 
@@ -14,15 +16,6 @@ void fillRows(ScreenModel& screen, int lastRow) {
         screen.moveCursor(row, 1);
         screen.printText(std::string(10, static_cast<char>('A' + row - 1)));
     }
-}
-
-int failureOf(auto&& call) {
-    try {
-        call();
-    } catch (const Failure& f) {
-        return f.number();
-    }
-    return 0;
 }
 
 }  // namespace

@@ -1,0 +1,226 @@
+#include "kit/status_ticker.h"
+
+#include <climits>
+#include <cmath>
+
+#include "console/keys.h"
+#include "kit/screen_blocks.h"
+
+namespace korav {
+
+namespace {
+
+std::string_view firstCharacters(std::string_view text, long count) {
+    return text.substr(0, static_cast<std::size_t>(std::max(0L, count)));
+}
+
+std::string_view lastCharacters(std::string_view text, long count) {
+    auto n = static_cast<std::size_t>(std::max(0L, std::min<long>(count, static_cast<long>(text.size()))));
+    return text.substr(text.size() - n);
+}
+
+// A loop "for i = 1 to limit" runs this many times for a real limit.
+long timesUpTo(double limit) { return limit >= 1 ? static_cast<long>(std::floor(limit)) : 0; }
+
+}  // namespace
+
+StatusTicker::StatusTicker(Console& console, TickerHost host, float delay)
+    : tickerDelay(delay), console_(console), host_(host) {}
+
+int StatusTicker::homeColumn() const { return (80 - static_cast<int>(message_.size())) / 2; }
+
+void StatusTicker::printAt(int column, std::string_view text) {
+    console_.moveCursor(25, column);
+    console_.printLine(text);
+}
+
+// Draws until the value is one of the three kinds: 1, 2 or 3.
+int StatusTicker::drawAnimation() {
+    for (;;) {
+        auto x = static_cast<long>(std::floor(static_cast<double>(console_.random()) * 10000.0));
+        if (x >= 1001 && x <= 3299) return 1;
+        if (x >= 3302 && x <= 6599) return 2;
+        if (x >= 6602 && x <= 9998) return 3;
+    }
+}
+
+void StatusTicker::movingDelay() {
+    long polls = timesUpTo(tickerDelay);
+    for (long i = 0; i < polls; ++i) {
+        std::string key = console_.pollKey();
+        if (key == "+" || key == "=")
+            tickerDelay -= 5;
+        else if (key == "-" || key == "_")
+            tickerDelay += 5;
+    }
+}
+
+void StatusTicker::busyPause() { console_.idlePasses(static_cast<double>(tickerDelay) * 10 + 2300); }
+
+void StatusTicker::colourStep(int colour) {
+    if (host_ == TickerHost::Shell) {
+        std::string key = console_.pollKey();
+        if ((key == "B" || key == "b") && onHiddenLineKey) onHiddenLineKey();
+    }
+    console_.setColors(colour, 1);
+    printAt(homeColumn(), message_);
+    busyPause();
+}
+
+void StatusTicker::colourRise() {
+    console_.setPrintWindow(24, 24);
+    for (int colour = 1; colour <= 11; ++colour) colourStep(colour);
+    console_.setColors(11, 1);
+    printAt(homeColumn(), message_);
+    console_.resetPrintWindow();
+    afterEntry();
+}
+
+void StatusTicker::colourFade() {
+    console_.setPrintWindow(24, 24);
+    for (int colour = 11; colour >= 0; --colour) colourStep(colour);
+    console_.setColors(1, 1);
+    printAt(homeColumn(), message_);
+    console_.resetPrintWindow();
+}
+
+void StatusTicker::slideInFromRight() {
+    console_.setPrintWindow(24, 24);
+    console_.setColors(11, 1);
+    long n = 0;
+    for (int column = 80; column >= homeColumn(); --column) {
+        ++n;
+        printAt(column, firstCharacters(message_, n));
+        movingDelay();
+    }
+    console_.resetPrintWindow();
+    afterEntry();
+}
+
+void StatusTicker::slideOutToLeft() {
+    console_.setPrintWindow(24, 24);
+    console_.setColors(11, 1);
+    for (int column = homeColumn(); column >= 1; --column) {
+        printAt(column, message_);
+        movingDelay();
+    }
+    for (long n = static_cast<long>(message_.size()); n >= 1; --n) {
+        printAt(1, lastCharacters(message_, n));
+        movingDelay();
+    }
+    console_.resetPrintWindow();
+}
+
+void StatusTicker::slideInFromLeft() {
+    console_.setPrintWindow(24, 24);
+    console_.setColors(11, 1);
+    for (long n = 1; n <= static_cast<long>(message_.size()); ++n) {
+        printAt(1, lastCharacters(message_, n));
+        movingDelay();
+    }
+    for (int column = 1; column <= homeColumn(); ++column) {
+        printAt(column, message_);
+        movingDelay();
+    }
+    console_.resetPrintWindow();
+    afterEntry();
+}
+
+void StatusTicker::slideOutToRight() {
+    console_.setPrintWindow(24, 24);
+    console_.setColors(11, 1);
+    const int length = static_cast<int>(message_.size());
+    for (int column = homeColumn(); column <= 80 - length; ++column) {
+        printAt(column, message_);
+        movingDelay();
+    }
+    long n = length;
+    for (int column = 80 - length; column <= 80; ++column) {
+        printAt(column, firstCharacters(message_, n));
+        --n;
+        movingDelay();
+    }
+    console_.resetPrintWindow();
+}
+
+// An entry animation goes on to the hold wait and the exit, unless the message is to stand.
+void StatusTicker::afterEntry() {
+    if (standing_) return;
+    holdWait();
+    console_.resetPrintWindow();
+    leave();
+}
+
+void StatusTicker::enter() {
+    switch (drawAnimation()) {
+    case 1: colourRise(); break;
+    case 2: slideInFromRight(); break;
+    default: slideInFromLeft(); break;
+    }
+}
+
+void StatusTicker::leave() {
+    switch (drawAnimation()) {
+    case 1: colourFade(); break;
+    case 2: slideOutToLeft(); break;
+    default: slideOutToRight(); break;
+    }
+}
+
+// Returns true when the key ends the wait.
+bool StatusTicker::watchKey(const std::string& key) {
+    if (key.empty()) return false;
+    int code = keyCode(key);
+    if (code == code::Esc) {
+        exitRequested = true;
+        return true;
+    }
+    if (host_ == TickerHost::Shell && code == code::F9) {
+        menuRequested = true;
+        return true;
+    }
+    if (host_ == TickerHost::DynamicProgramming && code == code::Enter) {
+        continueRequested = true;
+        return true;
+    }
+    return false;
+}
+
+void StatusTicker::holdWait() {
+    long passes = timesUpTo(static_cast<double>(tickerDelay) * 150);
+    for (long pass = 0; pass < passes; ++pass)
+        if (watchKey(console_.pollKey())) return;
+}
+
+// The count is printed invisibly (blue on blue), so the wait shows nothing; a count that
+// can never be reached (below 2 or not whole) leaves only the keys to end it. The counter is
+// wide enough never to overflow however long the wait lasts.
+void StatusTicker::countedWait() {
+    const double target = static_cast<double>(tickerDelay) * 50;
+    const int row = host_ == TickerHost::Shell ? 2 : 1;
+    long long n = 1;
+    do {
+        ++n;
+        console_.setColors(1, 1);
+        console_.moveCursor(row, 10);
+        console_.printLine(static_cast<int>(std::min<long long>(n, INT_MAX)));
+        if (watchKey(console_.pollKey())) return;
+    } while (static_cast<double>(n) != target);
+}
+
+void StatusTicker::messageCycle(std::string_view text) {
+    message_ = text;
+    enter();
+    countedWait();
+}
+
+void StatusTicker::showStandingMessage(std::string_view text) {
+    standing_ = true;
+    message_ = text;
+    enter();
+    standing_ = false;
+}
+
+void StatusTicker::removeStandingMessage() { leave(); }
+
+}  // namespace korav

@@ -38,7 +38,7 @@ ScriptedDevice& ScriptedDevice::snapshotWhen(Condition condition, std::string na
     return *this;
 }
 
-const ScreenSnapshot& ScriptedDevice::snapshot(const std::string& name) const {
+const ScreenSnapshot& ScriptedDevice::snapshotNamed(const std::string& name) const {
     auto found = snapshots_.find(name);
     if (found == snapshots_.end()) throw std::out_of_range("no snapshot named " + name);
     return found->second;

@@ -61,7 +61,7 @@ public:
     long idleRuns() const { return idleRuns_; }
     std::chrono::nanoseconds virtualTime() const { return virtualTime_; }
     bool scriptFinished() const { return events_.empty(); }
-    const ScreenSnapshot& snapshot(const std::string& name) const;
+    const ScreenSnapshot& snapshotNamed(const std::string& name) const;
     bool hasSnapshot(const std::string& name) const { return snapshots_.count(name) != 0; }
     const std::vector<std::string>& printJobs() const { return printJobs_; }
     const std::vector<std::vector<std::string>>& commands() const { return commands_; }

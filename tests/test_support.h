@@ -18,7 +18,8 @@ public:
     WorkingDirectory() {
         previous_ = std::filesystem::current_path();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        static int made = 0;
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name() + "-" + std::to_string(++made);
         for (char& c : name)
             if (c == '/') c = '_';
         path_ = std::filesystem::temp_directory_path() / ("korav-" + std::to_string(::getpid()) + "-" + name);

@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,12 +43,40 @@ PassLengths PassLengths::fromEnvironment() {
 
 struct Console::Channel {
     FileMode mode;
-    std::filesystem::path path;       // the named file
-    std::filesystem::path writePath;  // where writing goes (a temporary for atomic output)
+    std::filesystem::path path;
     std::ofstream out;
-    std::string content;  // the whole file, for reading
+    std::string content;  // the whole file when reading; what is written for atomic output
     std::size_t position = 0;
+
+    void write(std::string_view text) {
+        if (mode == FileMode::AtomicOutput) {
+            content += text;
+            return;
+        }
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out) throw Failure(failure::DeviceIoError, path.string());
+    }
 };
+
+bool writeFileAtomically(const std::string& path, std::string_view content) {
+    std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < content.size();) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
 
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
@@ -241,22 +270,12 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
         content << in.rdbuf();
         if (in.bad()) throw Failure(failure::DeviceIoError, open->path.string());
         open->content = content.str();
-    } else {
-        open->writePath = open->path;
-        if (mode == FileMode::AtomicOutput)
-            open->writePath += ".tmp" + std::to_string(::getpid());
-        open->out.open(open->writePath, std::ios::binary | std::ios::trunc);
+    } else if (mode == FileMode::Output) {
+        open->out.open(open->path, std::ios::binary | std::ios::trunc);
         if (!open->out) throw Failure(failure::PathFileAccessError, open->path.string());
     }
     channels_[number] = std::move(open);
 }
-
-namespace {
-void writeOrFail(std::ofstream& out, std::string_view text, const std::filesystem::path& path) {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) throw Failure(failure::DeviceIoError, path.string());
-}
-}  // namespace
 
 void Console::writeItems(int number, std::initializer_list<Item> items) {
     Channel& open = channel(number, true);
@@ -281,7 +300,7 @@ void Console::writeItems(int number, std::initializer_list<Item> items) {
             item);
     }
     record += "\r\n";
-    writeOrFail(open.out, record, open.writePath);
+    open.write(record);
 }
 
 void Console::printItems(int number, std::string_view text, bool lineEnd) {
@@ -291,8 +310,7 @@ void Console::printItems(int number, std::string_view text, bool lineEnd) {
         printerCopy_ += line;
         return;
     }
-    Channel& open = channel(number, true);
-    writeOrFail(open.out, line, open.writePath);
+    channel(number, true).write(line);
 }
 
 void Console::endPrintJob() {
@@ -352,19 +370,13 @@ void Console::closeFile(int number) {
     if (!isOpen(number)) return;
     std::unique_ptr<Channel> open = std::move(channels_[number]);
     if (open->mode == FileMode::Input) return;
-    open->out.flush();
-    bool written = static_cast<bool>(open->out);
-    open->out.close();
     if (open->mode == FileMode::AtomicOutput) {
-        std::error_code error;
-        if (written && !open->out.fail()) std::filesystem::rename(open->writePath, open->path, error);
-        if (!written || error) {
-            std::filesystem::remove(open->writePath, error);
-            throw Failure(failure::DeviceIoError, open->path.string());
-        }
-    } else if (!written) {
-        throw Failure(failure::DeviceIoError, open->path.string());
+        if (!writeFileAtomically(open->path.string(), open->content))
+            throw Failure(failure::PathFileAccessError, open->path.string());
+        return;
     }
+    open->out.close();
+    if (open->out.fail()) throw Failure(failure::DeviceIoError, open->path.string());
 }
 
 void Console::closeAllFiles() {

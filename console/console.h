@@ -25,7 +25,7 @@ using Item = std::variant<std::string_view, int, float, ExactSingle>;
 enum class FileMode {
     Input,
     Output,        // created or emptied, written as it goes
-    AtomicOutput,  // written to a temporary file that replaces the named one when closed
+    AtomicOutput,  // collected, and written over the named file in one step when closed
 };
 
 // How long one polling pass waits for a key at most, and how long one empty pass lasts.
@@ -114,6 +114,11 @@ private:
     std::array<std::unique_ptr<Channel>, 16> channels_;
     std::string printerCopy_;
 };
+
+// Replaces the file's content as one step: a temporary file beside it is written, flushed and
+// renamed over it, so an interrupted write never leaves an empty or half-written file.
+// Returns false when the file could not be written.
+bool writeFileAtomically(const std::string& path, std::string_view content);
 
 // Where the program file named by the programs lives: beside the running program, or in
 // $KORAV_HOME when that is set ("c:\korav\sdm.krv" -> <dir>/sdm).

@@ -1,0 +1,33 @@
+#include "kit/data_file_name.h"
+
+#include "console/cp866.h"
+
+namespace korav {
+
+namespace {
+
+bool isAcceptableName(std::string_view name) {
+    constexpr std::string_view forbidden = ".,?\"`'-+=_\\|/*@";
+    return !name.empty() && name.size() <= 8 && name.find_first_of(forbidden) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string askDataFileName(Dialog& dialog, MethodProgram program) {
+    const bool steepestDescent = program == MethodProgram::SteepestDescent;
+    const int fieldBlanks = steepestDescent ? 20 : 22;
+    dialog.open({0, 5});
+    dialog.write(9, 20, {"Ведите имя файла, в котором сохранятся"_cp});
+    dialog.write(10, 32, {"Ваши данные"_cp});
+    dialog.showStatus(steepestDescent ? LineMessages::enterDataText : " Введите данные "_cp);
+    std::string name;
+    do {
+        dialog.wipe(13, 32, fieldBlanks);
+        name = dialog.enterText(13, 32);
+    } while (!isAcceptableName(name));
+    dialog.removeStatus();
+    dialog.close();
+    return name + ".sav";
+}
+
+}  // namespace korav

@@ -1,0 +1,120 @@
+#include "kit/dialog.h"
+
+#include <stdexcept>
+
+namespace korav {
+
+void LineMessageStatus::show(std::string_view text) {
+    struct Standing {
+        std::string_view text;
+        void (LineMessages::*slideIn)();
+        void (LineMessages::*slideOut)();
+    };
+    static constexpr Standing standing[] = {
+        {LineMessages::pressKeyText, &LineMessages::slideInPressKeyMessage, &LineMessages::slideOutPressKeyMessage},
+        {LineMessages::enterDataText, &LineMessages::slideInEnterDataMessage, &LineMessages::slideOutEnterDataMessage},
+        {LineMessages::computingText, &LineMessages::slideInComputingMessage, &LineMessages::slideOutComputingMessage},
+    };
+    for (const Standing& message : standing) {
+        if (message.text == text) {
+            (messages_.*message.slideIn)();
+            slideOut_ = message.slideOut;
+            return;
+        }
+    }
+    throw std::invalid_argument("no row-1 message stands with this text");
+}
+
+void LineMessageStatus::remove() {
+    if (!slideOut_) throw std::logic_error("no row-1 message is standing");
+    auto slideOut = slideOut_;
+    slideOut_ = nullptr;
+    (messages_.*slideOut)();
+}
+
+Dialog::Dialog(Console& console, DialogStatus& status, LeaveProgram leave, std::span<const int> optionButtonRows)
+    : console_(console), status_(status), leave_(std::move(leave)),
+      optionButtonRows_(optionButtonRows.begin(), optionButtonRows.end()) {}
+
+void Dialog::requireOpen(const char* operation) const {
+    if (!open_) throw std::logic_error(std::string(operation) + " without an open dialog box");
+}
+
+void Dialog::open(DialogColours colours) {
+    if (open_) throw std::logic_error("a dialog box is already open");
+    openDialogBox(console_, colours.foreground, colours.background, saved_);
+    colours_ = colours;
+    open_ = true;
+    optionButtonCount_ = 0;
+}
+
+void Dialog::close() {
+    requireOpen("close");
+    closeDialogBox(console_, saved_);
+    open_ = false;
+}
+
+void Dialog::write(int row, int column, std::initializer_list<TextPiece> pieces) { write(row, column, pieces, colours_); }
+
+void Dialog::write(int row, int column, std::initializer_list<TextPiece> pieces, DialogColours colours) {
+    console_.setColors(colours.foreground, colours.background);
+    console_.moveCursor(row, column);
+    for (const TextPiece& piece : pieces) std::visit([&](auto value) { console_.printText(value); }, piece);
+}
+
+void Dialog::showStatus(std::string_view text) { status_.show(text); }
+
+void Dialog::removeStatus() { status_.remove(); }
+
+void Dialog::drawOptionButtons(int count) {
+    requireOpen("option buttons");
+    if (count < 1 || count > static_cast<int>(optionButtonRows_.size()))
+        throw std::logic_error("this program has no room for that many option buttons");
+    for (int number = 1; number <= count; ++number) drawOptionButton(console_, number, optionButtonRows_[number - 1]);
+    optionButtonCount_ = count;
+}
+
+int Dialog::chooseOption() {
+    if (optionButtonCount_ == 0) throw std::logic_error("no option buttons are drawn");
+    return chooseOptionButton(console_, std::span(optionButtonRows_).first(optionButtonCount_), leave_);
+}
+
+void Dialog::drawYesNo() {
+    requireOpen("Yes/No buttons");
+    korav::drawYesNo(console_);
+}
+
+bool Dialog::chooseYesNo() { return korav::chooseYesNo(console_, leave_); }
+
+void Dialog::wipe(int row, int column, int blanks) {
+    console_.setColors(colours_.foreground, colours_.background);
+    console_.moveCursor(row, column);
+    console_.printLine(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+std::string Dialog::enterText(int row, int column) {
+    console_.setColors(colours_.foreground, colours_.background);
+    console_.moveCursor(row, column);
+    return console_.inputText();
+}
+
+template <typename Value>
+Value Dialog::enterChecked(EntryField field, Value (Console::*read)(), const std::function<bool(Value)>& accepts) {
+    for (;;) {
+        console_.setColors(colours_.foreground, colours_.background);
+        console_.moveCursor(field.row, field.column);
+        Value value = (console_.*read)();
+        if (accepts(value)) return value;
+        wipe(field.row, field.column, field.wipeBlanks);
+    }
+}
+
+std::int16_t Dialog::enterInteger(EntryField field, const std::function<bool(std::int16_t)>& accepts) {
+    return enterChecked(field, &Console::inputInteger, accepts);
+}
+
+float Dialog::enterSingle(EntryField field, const std::function<bool(float)>& accepts) {
+    return enterChecked(field, &Console::inputSingle, accepts);
+}
+
+}  // namespace korav

@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/console.h"
+#include "kit/dialog_box.h"
+#include "kit/line_messages.h"
+#include "kit/screen_blocks.h"
+#include "kit/status_ticker.h"
+
+namespace korav {
+
+// The status message a program shows while one of its dialogs waits.
+class DialogStatus {
+public:
+    virtual ~DialogStatus() = default;
+    virtual void show(std::string_view text) = 0;
+    virtual void remove() = 0;
+};
+
+// The dynamic-programming program's: a standing message on row 25.
+class StandingMessageStatus final : public DialogStatus {
+public:
+    explicit StandingMessageStatus(StatusTicker& ticker) : ticker_(ticker) {}
+    void show(std::string_view text) override { ticker_.showStandingMessage(text); }
+    void remove() override { ticker_.removeStandingMessage(); }
+
+private:
+    StatusTicker& ticker_;
+};
+
+// The steepest-descent program's: one of the row-1 messages that stand (the texts
+// LineMessages::pressKeyText, enterDataText and computingText), and its own slide-out.
+class LineMessageStatus final : public DialogStatus {
+public:
+    explicit LineMessageStatus(LineMessages& messages) : messages_(messages) {}
+    void show(std::string_view text) override;
+    void remove() override;
+
+private:
+    LineMessages& messages_;
+    void (LineMessages::*slideOut_)() = nullptr;
+};
+
+struct DialogColours {
+    int foreground;
+    int background;
+};
+
+// A piece of a dialog text: a text, or a number in its plain printed form (" 1 ").
+using TextPiece = std::variant<std::string_view, int, float>;
+
+// Where a value is typed, and how many blanks wipe a refused one.
+struct EntryField {
+    int row;
+    int column;
+    int wipeBlanks;
+};
+
+// The dialogs of one program: open the box, write the texts, show the status message, read a
+// choice or a value, remove the message and close the box. One box is open at a time; texts
+// and entries are in the box colours unless told otherwise.
+class Dialog {
+public:
+    Dialog(Console& console, DialogStatus& status, LeaveProgram leave, std::span<const int> optionButtonRows);
+
+    void open(DialogColours colours);
+    void close();
+    void write(int row, int column, std::initializer_list<TextPiece> pieces);
+    void write(int row, int column, std::initializer_list<TextPiece> pieces, DialogColours colours);
+    void showStatus(std::string_view text);
+    void removeStatus();
+
+    // Option buttons 1..count raised at the program's rows; their labels are the caller's texts.
+    void drawOptionButtons(int count);
+    // The key loop of the drawn buttons: the chosen button is shown pressed and its number answered.
+    int chooseOption();
+    void drawYesNo();
+    // The key loop of the Yes/No buttons: true for yes.
+    bool chooseYesNo();
+
+    // Reads at the field until the value is accepted; a refused value is wiped and asked again.
+    std::int16_t enterInteger(EntryField field, const std::function<bool(std::int16_t)>& accepts);
+    float enterSingle(EntryField field, const std::function<bool(float)>& accepts);
+    // A text read at (row, column).
+    std::string enterText(int row, int column);
+    // Blanks with a line end at (row, column).
+    void wipe(int row, int column, int blanks);
+
+    Console& console() { return console_; }
+
+private:
+    template <typename Value>
+    Value enterChecked(EntryField field, Value (Console::*read)(), const std::function<bool(Value)>& accepts);
+    void requireOpen(const char* operation) const;
+
+    Console& console_;
+    DialogStatus& status_;
+    LeaveProgram leave_;
+    std::vector<int> optionButtonRows_;
+    SavedCells saved_;
+    DialogColours colours_{0, 7};
+    bool open_ = false;
+    int optionButtonCount_ = 0;
+};
+
+}  // namespace korav

@@ -1,0 +1,129 @@
+#include "kit/line_messages.h"
+
+#include <cmath>
+
+#include "console/keys.h"
+#include "kit/texts.h"
+
+namespace korav {
+
+namespace {
+
+long roundHalfToEven(double value) {
+    double whole = std::floor(value);
+    double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return static_cast<long>(whole);
+}
+
+}  // namespace
+
+LineMessages::LineMessages(Console& console, float tickerDelay, float& tickerDelayOffset, LeaveProgram leave)
+    : console_(console), tickerDelay_(tickerDelay), tickerDelayOffset_(tickerDelayOffset), leave_(std::move(leave)) {}
+
+void LineMessages::delay(Line line) {
+    const float sum = tickerDelay_ + tickerDelayOffset_;
+    const long polls = roundHalfToEven(sum);
+    for (long poll = 0; poll < polls; ++poll) {
+        const std::string key = console_.pollKey();
+        if (key.empty()) continue;
+        if (key == key::Esc) leaveProgram(leave_);
+        if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
+        if (key == "+" || key == "=") tickerDelayOffset_ -= 2;
+        if (key == "-" || key == "_") tickerDelayOffset_ += 2;
+        if (key == "M" || key == "m") welcomeKey = "m";
+    }
+}
+
+// Three series of polls; a key other than the speed keys is reported and ends its series.
+void LineMessages::pause() {
+    const long polls = roundHalfToEven(stepCounter);
+    for (int series = 0; series < 3; ++series) {
+        for (long poll = 0; poll < polls; ++poll) {
+            const std::string key = console_.pollKey();
+            if (!key.empty() && key != "+" && key != "-") {
+                welcomeKey = "y";
+                break;
+            }
+        }
+    }
+}
+
+void LineMessages::slideIn(Line line, std::string_view text, int first, int last, int pauseAfter) {
+    const int row = line == Line::Copyright ? 22 : 1;
+    for (int k = first; k <= last; ++k) {
+        console_.setColors(11, 1);
+        console_.moveCursor(row, 81 - k);
+        console_.printText(text.substr(0, static_cast<std::size_t>(k)));
+        if (line == Line::Copyright) console_.setColors(0, 1);
+        delay(line);
+        if (k == pauseAfter) pause();
+    }
+}
+
+void LineMessages::scrollOut(std::string_view text, int last) {
+    for (int k = 2; k <= last; ++k) {
+        console_.setColors(11, 1);
+        if (static_cast<std::size_t>(k) <= text.size()) {
+            console_.moveCursor(1, 1);
+            console_.printText(text.substr(static_cast<std::size_t>(k - 1)));
+        }
+        delay(Line::Status);
+    }
+}
+
+void LineMessages::slideInCopyrightLine() { slideIn(Line::Copyright, texts::copyrightLine45, 1, 62); }
+
+void LineMessages::showReadMeMessage() {
+    slideIn(Line::Status, readMeText, 1, 80, 71);
+    scrollOut(readMeText, 66);
+}
+
+void LineMessages::showArrayKeyMessage() {
+    slideIn(Line::Status, arrayKeyText, 1, 80, 62);
+    scrollOut(arrayKeyText, 55);
+}
+
+void LineMessages::showEscapeMessage() {
+    slideIn(Line::Status, escapeText, 1, 80, 48);
+    scrollOut(escapeText, 20);
+}
+
+void LineMessages::showContinueMessage() {
+    slideIn(Line::Status, continueText, 1, 80, 60);
+    scrollOut(continueText, 44);
+}
+
+void LineMessages::showErrorMessage() {
+    slideIn(Line::Status, errorText, 1, 80);
+    scrollOut(errorText, 10);
+    showEscapeMessage();
+}
+
+void LineMessages::slideInPressKeyMessage() { slideIn(Line::Status, pressKeyText, 1, 55); }
+
+void LineMessages::slideOutPressKeyMessage() {
+    slideIn(Line::Status, pressKeyText, 55, 80);
+    scrollOut(pressKeyText, 30);
+}
+
+void LineMessages::slideInEnterDataMessage() { slideIn(Line::Status, enterDataText, 1, 50); }
+
+void LineMessages::slideOutEnterDataMessage() {
+    slideIn(Line::Status, enterDataText, 50, 80);
+    scrollOut(enterDataText, 30);
+}
+
+void LineMessages::slideInComputingMessage() { slideIn(Line::Status, computingText, 1, 55); }
+
+void LineMessages::slideOutComputingMessage() {
+    slideIn(Line::Status, computingText, 56, 80);
+    scrollOut(computingText, 35);
+}
+
+static_assert(LineMessages::readMeText.size() == 66 && LineMessages::arrayKeyText.size() == 47 &&
+              LineMessages::escapeText.size() == 17 && LineMessages::continueText.size() == 44 &&
+              LineMessages::errorText.size() == 11 && LineMessages::pressKeyText.size() == 28 &&
+              LineMessages::enterDataText.size() == 20 && LineMessages::computingText.size() == 31);
+
+}  // namespace korav

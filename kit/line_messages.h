@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "kit/dialog_box.h"
+
+namespace korav {
+
+// The steepest-descent program's message line on row 1 and its copyright line on row 22.
+// Every step of a routine prints in light cyan on blue and then polls d times, d being the
+// ticker delay plus the offset rounded to the nearest whole number (ties to the even one).
+// While a routine polls: "+" or "=" lowers the offset by 2, "-" or "_" raises it by 2, Esc
+// leaves the program, M or m sets welcomeKey to "m" and any other key but "+" and "-" sets it
+// to "y" (on the copyright line every key does).
+class LineMessages {
+public:
+    static constexpr std::string_view readMeText = "Прежде чем войти в программу, внимательно прочитайте READ.ME...   "_cp;
+    static constexpr std::string_view arrayKeyText = "Нажмите клавишу 'M' для изменения массива...   "_cp;
+    static constexpr std::string_view escapeText = "ESC - выход...   "_cp;
+    static constexpr std::string_view continueText = "Любая другая клавиша - для продолжения...   "_cp;
+    static constexpr std::string_view errorText = "Ошибка...  "_cp;
+    static constexpr std::string_view pressKeyText = "Нажмите нужную клавишу...   "_cp;
+    static constexpr std::string_view enterDataText = "Введите данные...   "_cp;
+    static constexpr std::string_view computingText = "Подождите. Идут вычисления...  "_cp;
+
+    LineMessages(Console& console, float tickerDelay, float& tickerDelayOffset, LeaveProgram leave);
+
+    // "" until a key is reported: "y" for a key, "m" for M or m. Read and cleared by the caller.
+    std::string welcomeKey;
+    // The step counter of the steepest-descent run (0 before the first task): the pause inside
+    // the four start-up messages is three series of this many polls.
+    float stepCounter = 0;
+
+    // The copyright line slides into row 22, ending at column 19.
+    void slideInCopyrightLine();
+    // Slide across row 1 and scroll out at its left end.
+    void showReadMeMessage();
+    void showArrayKeyMessage();
+    void showEscapeMessage();
+    void showContinueMessage();
+    // "Ошибка...  " and then the escape message.
+    void showErrorMessage();
+    // Messages that stand on row 1 while a dialog waits, and their way out.
+    void slideInPressKeyMessage();
+    void slideOutPressKeyMessage();
+    void slideInEnterDataMessage();
+    void slideOutEnterDataMessage();
+    void slideInComputingMessage();
+    void slideOutComputingMessage();
+
+private:
+    enum class Line { Status, Copyright };
+    // Steps k = first..last: the first k characters at column 81 - k, the whole text once k
+    // passes its length. After step pauseAfter (0 for none) comes the pause.
+    void slideIn(Line line, std::string_view text, int first, int last, int pauseAfter = 0);
+    // Steps k = 2..last on row 1: the text from its k-th character at column 1.
+    void scrollOut(std::string_view text, int last);
+    void delay(Line line);
+    void pause();
+
+    Console& console_;
+    float tickerDelay_;
+    float& tickerDelayOffset_;
+    LeaveProgram leave_;
+};
+
+}  // namespace korav

@@ -1,0 +1,146 @@
+#include "kit/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "console/cp866.h"
+#include "console/keys.h"
+#include "console/scripted_device.h"
+#include "kit/name_banner.h"
+
+using namespace korav;
+using namespace korav::literals;
+
+namespace {
+
+// The steepest-descent program's element-count dialog.
+std::int16_t askElementCount(Dialog& dialog) {
+    dialog.open({0, 2});
+    dialog.write(9, 23, {"Сколько элементов в Вашей системе?"_cp});
+    dialog.showStatus(LineMessages::enterDataText);
+    std::int16_t count = dialog.enterInteger({.row = 12, .column = 36, .wipeBlanks = 12},
+                                             [](std::int16_t n) { return n > 0; });
+    dialog.removeStatus();
+    dialog.close();
+    return count;
+}
+
+// The dynamic-programming program's constraint dialog.
+int askConstraintKind(Dialog& dialog) {
+    dialog.open({0, 2});
+    dialog.write(7, 21, {"Какие ограничения наложены на систему?"_cp});
+    dialog.drawOptionButtons(3);
+    dialog.write(9, 28, {"Стоимость системы"_cp});
+    dialog.write(12, 28, {"Вес системы"_cp});
+    dialog.write(15, 28, {"Стоимость и вес системы"_cp});
+    dialog.showStatus(" Выберите ограничения "_cp);
+    int kind = dialog.chooseOption();
+    dialog.removeStatus();
+    dialog.close();
+    return kind;
+}
+
+std::string rowCodes(const ScreenModel& screen, int row, int column, int length) {
+    std::string codes;
+    for (int i = 0; i < length; ++i) codes += static_cast<char>(screen.charAt(row, column + i));
+    return codes;
+}
+
+// A script condition that keeps the screen of the poll it is first asked at.
+ScriptedDevice::Condition keepScreen(ScreenModel& kept) {
+    return [&kept](const ScreenModel& screen) {
+        kept = screen;
+        return true;
+    };
+}
+
+// Every cell under the box has its character back, in black on light grey.
+void expectBoxAreaRestored(const ScreenModel& before, const ScreenModel& after) {
+    for (int row = 6; row <= 18; ++row) {
+        for (int column = 15; column <= 66; ++column) {
+            const Cell& cell = after.cell(row, column);
+            ASSERT_EQ(cell.code, before.charAt(row, column)) << row << "," << column;
+            ASSERT_EQ(cell.foreground, 0) << row << "," << column;
+            ASSERT_EQ(cell.background, 7) << row << "," << column;
+        }
+    }
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { drawNameBanner(console); }
+
+    ScriptedDevice device;
+    Console console{device, PassLengths{}};
+    LeaveProgram leave = [this] { console.replaceProgram("c:\\korav\\main.krv"); };
+};
+
+}  // namespace
+
+TEST_F(DialogTest, ElementCountIsAskedUntilPositiveUnderTheRowOneMessage) {
+    float offset = 0;
+    LineMessages messages(console, 0, offset, leave);
+    LineMessageStatus status(messages);
+    Dialog dialog(console, status, leave, steepestDescentButtonRows);
+    const ScreenModel before = console.screen();
+
+    // The first value is refused and wiped with 12 blanks: the end of its long text stays.
+    ScreenModel refused;
+    device.line("-0000000000001").keyWhen(keepScreen(refused), "0").key(key::Enter).line("4");
+    EXPECT_EQ(askElementCount(dialog), 4);
+    EXPECT_TRUE(device.scriptFinished());
+
+    EXPECT_EQ(rowCodes(refused, 12, 36, 16), "?" + std::string(11, ' ') + "0001");
+    EXPECT_EQ(rowCodes(refused, 1, 31, 20), LineMessages::enterDataText);
+
+    expectBoxAreaRestored(before, console.screen());
+    EXPECT_EQ(rowCodes(console.screen(), 1, 1, 80), std::string(80, ' ')) << "the message slid out";
+}
+
+TEST_F(DialogTest, ConstraintKindIsOneKeyUnderTheStandingMessage) {
+    StatusTicker ticker(console, TickerHost::DynamicProgramming, 0);
+    StandingMessageStatus status(ticker);
+    Dialog dialog(console, status, leave, dynamicProgrammingButtonRows);
+    const ScreenModel before = console.screen();
+
+    ScreenModel waiting;
+    device.key("7").keyWhen(keepScreen(waiting), key::Enter).key("#");
+    EXPECT_EQ(askConstraintKind(dialog), 3);
+    EXPECT_TRUE(device.scriptFinished());
+
+    EXPECT_EQ(rowCodes(waiting, 25, 29, 22), " Выберите ограничения "_cp);
+    EXPECT_EQ(rowCodes(waiting, 15, 17, 6), "► 3 ◄▄"_cp) << "button 3 raised";
+    EXPECT_EQ(console.screen().paletteEntry(6), 63);
+    expectBoxAreaRestored(before, console.screen());
+}
+
+TEST_F(DialogTest, RefusedSingleIsWipedWithTheFieldsBlanksAndNumbersPrintPlain) {
+    StatusTicker ticker(console, TickerHost::DynamicProgramming, 0);
+    StandingMessageStatus status(ticker);
+    Dialog dialog(console, status, leave, dynamicProgrammingButtonRows);
+    dialog.open({0, 5});
+    dialog.write(10, 30, {2, "-го элемента"_cp});
+    EXPECT_EQ(rowCodes(console.screen(), 10, 30, 15), std::string(" 2 -го элемента"_cp));
+    ScreenModel refused;
+    device.line("-0.0000000000001").keyWhen(keepScreen(refused), "1").key(key::Enter);
+    auto probability = [](float p) { return p > 0 && p <= 1; };
+    EXPECT_EQ(dialog.enterSingle({.row = 13, .column = 36, .wipeBlanks = 17}, probability), 1.0f);
+    EXPECT_EQ(rowCodes(refused, 13, 36, 18), "?" + std::string(16, ' ') + "1");
+    const Cell& field = console.screen().cell(13, 40);
+    EXPECT_EQ(field.background, 5) << "the entry is in the box colours";
+}
+
+TEST_F(DialogTest, MisusedDialogsFailLoudly) {
+    float offset = 0;
+    LineMessages messages(console, 0, offset, leave);
+    LineMessageStatus status(messages);
+    Dialog dialog(console, status, leave, steepestDescentButtonRows);
+    EXPECT_THROW(dialog.close(), std::logic_error);
+    EXPECT_THROW(status.remove(), std::logic_error);
+    EXPECT_THROW(status.show(" Введите данные "_cp), std::invalid_argument) << "not a row-1 message";
+    dialog.open({0, 2});
+    EXPECT_THROW(dialog.open({0, 2}), std::logic_error);
+    EXPECT_THROW(dialog.chooseOption(), std::logic_error) << "no buttons drawn";
+    EXPECT_THROW(dialog.drawOptionButtons(3), std::logic_error) << "two buttons in this program";
+}

@@ -1,0 +1,428 @@
+#include "console/terminal/terminal_device.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include <curses.h>
+
+#include "console/cp866.h"
+#include "console/failure.h"
+#include "console/keys.h"
+#include "console/process.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_restore.h"
+
+namespace korav {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int ScreenRows = ScreenModel::Rows;
+constexpr int ScreenColumns = ScreenModel::Columns;
+// How long to wait for the rest of a character or key sequence that has begun to arrive.
+constexpr int ContinuationMilliseconds = 10;
+
+TerminalDevice* activeDevice = nullptr;
+
+void restoreActiveDeviceAtExit() {
+    if (activeDevice != nullptr) activeDevice->restoreTerminal();
+}
+
+// The terminal speaks UTF-8; a locale that does not would make curses show every box
+// character as an escape. Numbers are read and written the C way whatever the user's locale.
+void chooseLocale() {
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+std::string capability(const char* name) {
+    return terminal::withoutPadding(tigetstr(const_cast<char*>(name)));
+}
+
+std::vector<std::string> printerCommand() {
+    std::vector<std::string> argv;
+    if (const char* configured = std::getenv("KORAV_PRINTER")) {
+        std::string_view text = configured;
+        while (!text.empty()) {
+            std::size_t start = text.find_first_not_of(" \t");
+            if (start == std::string_view::npos) break;
+            text.remove_prefix(start);
+            std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+            argv.emplace_back(text.substr(0, end));
+            text.remove_prefix(end);
+        }
+    }
+    if (argv.empty()) argv.emplace_back("lp");
+    return argv;
+}
+
+void sleepFor(std::chrono::nanoseconds duration) {
+    if (duration <= 0ns) return;
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+    timespec wanted{static_cast<std::time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
+    timespec left{};
+    while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
+}
+
+}  // namespace
+
+namespace terminal {
+std::string plainTextUpToCursor(const ScreenModel& screen) {
+    auto trimmedRow = [&](int row) {
+        std::string text = screen.rowText(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    int lastRow = screen.cursorRow();
+    if (trimmedRow(lastRow).empty()) --lastRow;
+    std::string text;
+    for (int row = 1; row <= lastRow; ++row) text += trimmedRow(row) + "\n";
+    return text;
+}
+
+}  // namespace terminal
+
+TerminalDevice::TerminalDevice() : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO) {
+    chooseLocale();
+    static bool exitHookInstalled = false;
+    if (!exitHookInstalled) {
+        std::atexit(restoreActiveDeviceAtExit);
+        exitHookInstalled = true;
+    }
+    activeDevice = this;
+}
+
+TerminalDevice::~TerminalDevice() {
+    restoreTerminal();
+    if (activeDevice == this) activeDevice = nullptr;
+}
+
+void TerminalDevice::enterFullScreen() {
+    // Before curses starts: it then leaves SIGINT, SIGTERM and SIGWINCH to these handlers and
+    // keeps only its own SIGTSTP handler (which ends and resumes full-screen mode around a stop).
+    if (!::isatty(inputFd_) || !::isatty(outputFd_))
+        throw Failure(failure::DeviceFault, "the screen needs a terminal on standard input and output");
+    terminal::installSignalHandlers();
+    terminal::saveTerminalMode(inputFd_);
+    SCREEN* terminal = newterm(nullptr, stdout, stdin);
+    if (terminal == nullptr) {
+        const char* type = std::getenv("TERM");
+        throw Failure(failure::DeviceFault, std::string("cannot use terminal type ") + (type ? type : "(none)"));
+    }
+    set_term(terminal);
+    mode_ = Mode::FullScreen;
+    // Esc has no sequence of its own: curses waits this long for one to follow.
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    leaveok(stdscr, TRUE);
+    curs_set(0);
+    cursorVisible_ = false;
+
+    if (has_colors() && start_color() == OK)
+        depth_ = COLORS >= 16 ? terminal::ColourDepth::Sixteen
+                 : COLORS >= 8 ? terminal::ColourDepth::Eight
+                               : terminal::ColourDepth::None;
+    for (int code = 0; code < 256; ++code) {
+        auto glyph = static_cast<wchar_t>(cp866Glyph(static_cast<unsigned char>(code)));
+        glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
+    }
+
+    terminal::prepareRestore(outputFd_, capability("sgr0") + capability("op") + capability("rmkx") +
+                                            capability("cnorm") + capability("rmcup"));
+    terminal::armRestore();
+    tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+    fullRedraw_ = true;
+    noticeShown_ = false;
+}
+
+void TerminalDevice::restoreTerminal() {
+    switch (mode_) {
+    case Mode::Plain:
+        if (plainExitScreen_ != nullptr) {
+            std::string text = terminal::plainTextUpToCursor(*plainExitScreen_);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        }
+        break;
+    case Mode::FullScreen:
+        terminal::disarmRestore();
+        endwin();
+        break;
+    case Mode::HandedOver:
+    case Mode::Ended: break;
+    }
+    std::fflush(stdout);
+    mode_ = Mode::Ended;
+}
+
+void TerminalDevice::adoptTerminalSize() {
+    winsize size{};
+    if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+    fullRedraw_ = true;
+    noticeShown_ = false;
+}
+
+void TerminalDevice::takeSignals() {
+    bool resized = terminal::takeResize();
+    bool resumed = terminal::takeResume();
+    if (!resized && !resumed) return;
+    terminal::drainWakeDescriptor();
+    if (resized) adoptTerminalSize();
+    // After a stop the terminal may show anything, whatever curses believes it shows.
+    if (resumed) fullRedraw_ = true;
+}
+
+short TerminalDevice::colourPair(int foreground, int background) {
+    short& pair = pairs_[foreground * 16 + background];
+    if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+        if (init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == OK)
+            pair = nextPair_++;
+    }
+    return pair;
+}
+
+void TerminalDevice::setCursorVisible(bool visible) {
+    if (visible == cursorVisible_) return;
+    cursorVisible_ = visible;
+    curs_set(visible ? 1 : 0);
+    // While hidden, curses need not put the cursor back after each update.
+    leaveok(stdscr, visible ? FALSE : TRUE);
+    drawnCursorRow_ = 0;
+}
+
+void TerminalDevice::showSizeNotice() {
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnwstr(stdscr, 0, 0, L"Увеличьте окно терминала: нужно не менее 80 x 25", COLS);
+    if (LINES > 1) mvwaddnwstr(stdscr, 1, 0, L"Please enlarge the terminal to at least 80 x 25", COLS);
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    noticeShown_ = true;
+}
+
+void TerminalDevice::present(const ScreenModel& screen) {
+    if (mode_ == Mode::Plain) enterFullScreen();
+    if (mode_ != Mode::FullScreen) return;
+    takeSignals();
+    if (tooSmall_) {
+        if (!noticeShown_) showSizeNotice();
+        return;
+    }
+    bool cursorMoved = cursorVisible_ && (screen.cursorRow() != drawnCursorRow_ ||
+                                          screen.cursorColumn() != drawnCursorColumn_);
+    if (!fullRedraw_ && screen.version() == drawnVersion_ && !cursorMoved) return;
+    draw(screen);
+}
+
+void TerminalDevice::draw(const ScreenModel& screen) {
+    if (fullRedraw_) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+    }
+    std::array<std::uint8_t, 16> shown = terminal::shownColours(screen);
+    for (int row = 1; row <= ScreenRows; ++row) {
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            terminal::CellAppearance look = terminal::appearanceOf(screen.cell(row, column), shown, depth_);
+            terminal::CellAppearance& before = drawn_[row - 1][column - 1];
+            if (!fullRedraw_ && look == before) continue;
+            before = look;
+            attr_t attributes = (look.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL);
+            short pair = depth_ == terminal::ColourDepth::None ? 0 : colourPair(look.foreground, look.background);
+            wchar_t text[2] = {glyphs_[look.code], L'\0'};
+            cchar_t character;
+            setcchar(&character, text, attributes, pair, nullptr);
+            // The bottom right corner reports an error because the cursor cannot move on; the
+            // character is placed all the same.
+            mvwadd_wch(stdscr, row - 1, column - 1, &character);
+        }
+    }
+    wmove(stdscr, screen.cursorRow() - 1, screen.cursorColumn() - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+    drawnVersion_ = screen.version();
+    drawnCursorRow_ = screen.cursorRow();
+    drawnCursorColumn_ = screen.cursorColumn();
+    fullRedraw_ = false;
+}
+
+std::optional<TerminalDevice::Input> TerminalDevice::readInput(int waitMilliseconds) {
+    if (!pending_.empty()) {
+        Input input = pending_.front();
+        pending_.pop_front();
+        return input;
+    }
+    wtimeout(stdscr, waitMilliseconds);
+    wint_t value = 0;
+    int kind = wget_wch(stdscr, &value);
+    if (kind == ERR) return std::nullopt;
+    return Input{kind == KEY_CODE_YES, static_cast<std::uint32_t>(value)};
+}
+
+// The next input before the deadline, or nothing when the deadline passed or a signal came
+// that needs handling first. Waits in ppoll, never by trying again and again.
+std::optional<TerminalDevice::Input> TerminalDevice::nextInput(const Deadline& deadline) {
+    if (auto input = readInput(0)) return input;
+    pollfd watched[2] = {{inputFd_, POLLIN, 0}, {terminal::wakeDescriptor(), POLLIN, 0}};
+    int watchedCount = watched[1].fd >= 0 ? 2 : 1;
+    timespec timeout{};
+    timespec* limit = nullptr;
+    if (deadline) {
+        auto left = std::max(Clock::duration::zero(), *deadline - Clock::now());
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        timeout = {static_cast<std::time_t>(seconds.count()),
+                   static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
+        limit = &timeout;
+    }
+    int ready = ::ppoll(watched, watchedCount, limit, nullptr);
+    if (ready <= 0) return std::nullopt;
+    if (watchedCount == 2 && (watched[1].revents & POLLIN)) return std::nullopt;
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // The terminal is gone; nothing more will ever be typed.
+        endProgram(1);
+    }
+    return readInput(ContinuationMilliseconds);
+}
+
+void TerminalDevice::unread(const std::vector<Input>& inputs) {
+    pending_.insert(pending_.begin(), inputs.begin(), inputs.end());
+}
+
+// An ESC that curses did not recognise as the start of a key: decode the bytes that came
+// with it, or take it as the Esc key when nothing followed.
+std::optional<std::string> TerminalDevice::decodeEscape() {
+    std::string following;
+    for (;;) {
+        if (auto match = terminal::matchEscapeSequence(following)) {
+            std::vector<Input> rest;
+            for (std::size_t i = match->length; i < following.size(); ++i)
+                rest.push_back({false, static_cast<unsigned char>(following[i])});
+            unread(rest);
+            if (match->key.empty()) return std::nullopt;
+            return match->key;
+        }
+        std::optional<Input> next = readInput(following.empty() ? 0 : get_escdelay());
+        if (next && !next->isKeyCode && next->value >= 0x20 && next->value < 0x7F) {
+            following += static_cast<char>(next->value);
+            continue;
+        }
+        if (next) unread({*next});
+        // Nothing more came: a lone ESC is the key, a sequence broken off means nothing.
+        if (following.empty()) return key::Esc;
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> TerminalDevice::decode(const Input& input) {
+    if (input.isKeyCode) {
+        if (input.value == KEY_RESIZE) {
+            adoptTerminalSize();
+            return std::nullopt;
+        }
+        return terminal::keyForCursesCode(static_cast<int>(input.value));
+    }
+    if (input.value == 0x1B) return decodeEscape();
+    return terminal::keyForCharacter(static_cast<char32_t>(input.value));
+}
+
+std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) {
+    if (mode_ == Mode::Plain) enterFullScreen();
+    if (mode_ != Mode::FullScreen) return "";
+    Deadline deadline;
+    if (atMost) deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*atMost);
+    // A program waiting without a time limit is reading a line (or a decision): show where
+    // typing goes. Animated waits keep the cursor hidden.
+    setCursorVisible(!atMost.has_value());
+    present(screen);
+    for (;;) {
+        std::optional<Input> input = nextInput(deadline);
+        if (input) {
+            if (auto key = decode(*input)) return *key;
+        }
+        present(screen);  // after a resize or a resume
+        if (deadline && Clock::now() >= *deadline) return "";
+    }
+}
+
+void TerminalDevice::idle(const ScreenModel& screen, std::chrono::nanoseconds duration) {
+    if (mode_ == Mode::Plain) enterFullScreen();
+    setCursorVisible(false);
+    present(screen);
+    sleepFor(duration);
+}
+
+std::string TerminalDevice::timeOfDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+void TerminalDevice::print(std::string_view printerCopy) {
+    std::vector<std::string> argv = printerCommand();
+    int status = runProcess(argv, printerCopy);
+    // Whatever the printer command wrote went over the screen.
+    fullRedraw_ = true;
+    if (status != 0)
+        throw Failure(failure::DeviceFault, "printer command " + argv[0] + " ended with status " + std::to_string(status));
+}
+
+int TerminalDevice::runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) {
+    if (mode_ != Mode::FullScreen) return runProcess(argv, std::nullopt);
+    def_prog_mode();
+    terminal::disarmRestore();
+    endwin();
+    mode_ = Mode::HandedOver;
+    // Curses' own stop handler would take the screen back while the command is still running;
+    // stopping simply stops both until the user continues them.
+    struct sigaction standard {}, saved {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &saved);
+    int status = runProcess(argv, std::nullopt);
+    sigaction(SIGTSTP, &saved, nullptr);
+    mode_ = Mode::FullScreen;
+    terminal::armRestore();
+    adoptTerminalSize();
+    present(screen);
+    return status;
+}
+
+void TerminalDevice::replaceProgram(const std::string& path) {
+    restoreTerminal();
+    std::fflush(nullptr);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    ::execv(path.c_str(), argv);
+    int error = errno;
+    std::fprintf(stderr, "korav: cannot start %s: %s\n", path.c_str(), std::strerror(error));
+    std::exit(1);
+}
+
+void TerminalDevice::endProgram(int status) {
+    restoreTerminal();
+    std::exit(status);
+}
+
+}  // namespace korav

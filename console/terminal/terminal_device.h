@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/screen.h"
+#include "console/terminal/cell_appearance.h"
+
+namespace korav {
+
+// The console on a real terminal through ncursesw. Full-screen mode starts with the first
+// present, waitKey or idle, so a program that only prints a few lines and ends leaves them
+// as ordinary text on the terminal.
+class TerminalDevice final : public Device {
+public:
+    TerminalDevice();
+    ~TerminalDevice() override;
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+    void present(const ScreenModel& screen) override;
+    std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) override;
+    void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) override;
+    std::string timeOfDay() override;
+    // Runs $KORAV_PRINTER (split at blanks) or lp with the copy on its standard input.
+    void print(std::string_view printerCopy) override;
+    int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) override;
+    [[noreturn]] void replaceProgram(const std::string& path) override;
+    [[noreturn]] void endProgram(int status) override;
+
+    // The screen whose rows are written to the terminal as plain text when the program ends
+    // without ever having shown it full screen. Must outlive the device or be reset to null.
+    void setPlainExitScreen(const ScreenModel* screen) { plainExitScreen_ = screen; }
+    // Hands the terminal back as the user had it; afterwards the device shows nothing more.
+    void restoreTerminal();
+
+private:
+    enum class Mode { Plain, FullScreen, HandedOver, Ended };
+    struct Input {
+        bool isKeyCode;  // a curses KEY_ code rather than a character
+        std::uint32_t value;
+    };
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+    void enterFullScreen();
+    void takeSignals();
+    void adoptTerminalSize();
+    void draw(const ScreenModel& screen);
+    void showSizeNotice();
+    void setCursorVisible(bool visible);
+    short colourPair(int foreground, int background);
+
+    std::optional<Input> readInput(int waitMilliseconds);
+    std::optional<Input> nextInput(const Deadline& deadline);
+    std::optional<std::string> decode(const Input& input);
+    std::optional<std::string> decodeEscape();
+    void unread(const std::vector<Input>& inputs);
+
+    Mode mode_ = Mode::Plain;
+    const ScreenModel* plainExitScreen_ = nullptr;
+    int inputFd_;
+    int outputFd_;
+    terminal::ColourDepth depth_ = terminal::ColourDepth::None;
+    std::array<wchar_t, 256> glyphs_{};
+    std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 while not made
+    short nextPair_ = 1;
+
+    std::array<std::array<terminal::CellAppearance, ScreenModel::Columns>, ScreenModel::Rows> drawn_{};
+    std::uint64_t drawnVersion_ = 0;
+    bool fullRedraw_ = true;
+    bool tooSmall_ = false;
+    bool noticeShown_ = false;
+    bool cursorVisible_ = false;
+    int drawnCursorRow_ = 0, drawnCursorColumn_ = 0;
+
+    std::deque<Input> pending_;
+};
+
+namespace terminal {
+// What a program leaves on the normal terminal when it ends without ever having shown the full
+// screen: rows 1 to the cursor row as UTF-8 lines, trailing blanks dropped; the cursor row only
+// when something stands on it.
+std::string plainTextUpToCursor(const ScreenModel& screen);
+}  // namespace terminal
+
+}  // namespace korav

@@ -1,0 +1,102 @@
+#include "console/terminal/cell_appearance.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cp866.h"
+#include "console/terminal/terminal_device.h"
+
+using namespace korav;
+using namespace korav::terminal;
+using namespace korav::literals;
+
+namespace {
+
+// Curses colour numbers.
+constexpr int Black = 0, Red = 1, Green = 2, Yellow = 3, Blue = 4, Magenta = 5, Cyan = 6, White = 7;
+
+Cell cell(std::uint8_t code, std::uint8_t foreground, std::uint8_t background, bool blink = false) {
+    return Cell{code, foreground, background, blink};
+}
+
+std::array<std::uint8_t, 16> ownColours() { return shownColours(ScreenModel{}); }
+
+}  // namespace
+
+TEST(TerminalAppearance, DefaultDisplayColoursAreNearestToTheirOwnTextColours) {
+    // The display colour each text colour has before any remap.
+    const int defaults[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    for (int colour = 0; colour < 16; ++colour)
+        EXPECT_EQ(nearestTextColour(defaults[colour]), colour) << "display colour " << defaults[colour];
+    EXPECT_EQ(nearestTextColour(6), 6);   // dark yellow is nearest to brown
+    EXPECT_EQ(nearestTextColour(36), 4);  // a light red-ish value falls to red, not to magenta
+}
+
+TEST(TerminalAppearance, PcColourOrderMapsToCursesOrder) {
+    struct Case {
+        int pc;
+        int curses;
+    };
+    const Case cases[] = {{0, Black}, {1, Blue}, {2, Green}, {3, Cyan}, {4, Red}, {5, Magenta}, {6, Yellow},
+                          {7, White}, {8, 8 + Black}, {9, 8 + Blue}, {12, 8 + Red}, {14, 8 + Yellow}, {15, 8 + White}};
+    for (const Case& c : cases) {
+        CellAppearance look = appearanceOf(cell('x', c.pc, c.pc == 0 ? 7 : 0), ownColours(), ColourDepth::Sixteen);
+        EXPECT_EQ(look.foreground, c.curses) << "foreground " << c.pc;
+        EXPECT_FALSE(look.bold);
+        if (c.pc < 8) {
+            CellAppearance back = appearanceOf(cell('x', 15, c.pc), ownColours(), ColourDepth::Sixteen);
+            EXPECT_EQ(back.background, c.curses) << "background " << c.pc;
+        }
+    }
+}
+
+TEST(TerminalAppearance, EightColourTerminalsShowBrightForegroundsBold) {
+    CellAppearance yellow = appearanceOf(cell('x', 14, 1), ownColours(), ColourDepth::Eight);
+    EXPECT_EQ(yellow, (CellAppearance{'x', Yellow, Blue, true, false}));
+    CellAppearance brown = appearanceOf(cell('x', 6, 1), ownColours(), ColourDepth::Eight);
+    EXPECT_EQ(brown, (CellAppearance{'x', Yellow, Blue, false, false}));
+    // White on light grey stays readable: the same curses colour, but bold.
+    CellAppearance whiteOnGrey = appearanceOf(cell('x', 15, 7), ownColours(), ColourDepth::Eight);
+    EXPECT_EQ(whiteOnGrey, (CellAppearance{'x', White, White, true, false}));
+}
+
+TEST(TerminalAppearance, TextInItsOwnBackgroundIsDrawnBlankUnlessItBlinks) {
+    EXPECT_EQ(appearanceOf(cell('7', 1, 1), ownColours(), ColourDepth::Sixteen),
+              (CellAppearance{' ', Blue, Blue, false, false}));
+    EXPECT_EQ(appearanceOf(cell('7', 1, 1, true), ownColours(), ColourDepth::Sixteen).code, '7');
+    // A bright foreground on the dark background of the same hue is visible.
+    EXPECT_EQ(appearanceOf(cell('7', 9, 1), ownColours(), ColourDepth::Sixteen).code, '7');
+    EXPECT_EQ(appearanceOf(cell(0, 7, 0), ownColours(), ColourDepth::Sixteen).code, ' ');
+    EXPECT_EQ(appearanceOf(cell(0xDB, 7, 0), ownColours(), ColourDepth::Sixteen).code, 0xDB);
+}
+
+TEST(TerminalAppearance, PaletteRemapChangesForegroundAndBackground) {
+    ScreenModel screen;
+    screen.setPaletteEntry(6, 63);
+    std::array<std::uint8_t, 16> shown = shownColours(screen);
+    EXPECT_EQ(appearanceOf(cell('x', 6, 1), shown, ColourDepth::Sixteen).foreground, 8 + White);
+    EXPECT_EQ(appearanceOf(cell('x', 6, 1), shown, ColourDepth::Eight),
+              (CellAppearance{'x', White, Blue, true, false}));
+    EXPECT_EQ(appearanceOf(cell('x', 0, 6), shown, ColourDepth::Sixteen).background, 8 + White);
+    EXPECT_EQ(appearanceOf(cell('x', 0, 6), shown, ColourDepth::Eight).background, White);
+    // Brown text on a remapped brown background, and white on it, are both invisible.
+    EXPECT_EQ(appearanceOf(cell('x', 15, 6), shown, ColourDepth::Sixteen).code, ' ');
+    EXPECT_EQ(appearanceOf(cell('x', 6, 6), shown, ColourDepth::Sixteen).code, ' ');
+    // The colours that were not remapped keep their own.
+    EXPECT_EQ(appearanceOf(cell('x', 14, 1), shown, ColourDepth::Sixteen).foreground, 8 + Yellow);
+}
+
+TEST(TerminalAppearance, PlainTextEndsAtTheCursorRow) {
+    ScreenModel message;
+    message.printText("Не найден SETUP.CFG   "_cp);
+    message.lineEnd();
+    EXPECT_EQ(plainTextUpToCursor(message), "Не найден SETUP.CFG\n");
+
+    ScreenModel unfinished;
+    unfinished.printText("one"_cp);
+    unfinished.lineEnd();
+    unfinished.lineEnd();
+    unfinished.printText("? "_cp);
+    EXPECT_EQ(plainTextUpToCursor(unfinished), "one\n\n?\n");
+
+    EXPECT_EQ(plainTextUpToCursor(ScreenModel{}), "");
+}

@@ -1,0 +1,84 @@
+#include "console/process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include "console/failure.h"
+#include "console/terminal/terminal_device.h"
+#include "test_support.h"
+
+using namespace korav;
+using korav::testing::failureOf;
+using korav::testing::fileContent;
+
+namespace {
+
+class RunProcess : public ::testing::Test {
+protected:
+    korav::testing::WorkingDirectory directory;
+};
+
+// The device sets the locale for the terminal; the rest of the test binary keeps its own.
+class TerminalPrinter : public RunProcess {
+protected:
+    TerminalPrinter() : savedLocale_(std::setlocale(LC_ALL, nullptr)) {}
+    ~TerminalPrinter() override {
+        std::setlocale(LC_ALL, savedLocale_.c_str());
+        unsetenv("KORAV_PRINTER");
+    }
+
+private:
+    std::string savedLocale_;
+};
+
+}  // namespace
+
+TEST_F(RunProcess, ReportsTheExitStatus) {
+    EXPECT_EQ(runProcess({"sh", "-c", "exit 0"}, std::nullopt), 0);
+    EXPECT_EQ(runProcess({"sh", "-c", "exit 3"}, std::nullopt), 3);
+    EXPECT_EQ(runProcess({"sh", "-c", "kill -TERM $$"}, std::nullopt), 128 + SIGTERM);
+    EXPECT_EQ(runProcess({"korav-no-such-program"}, std::nullopt), 127);
+    EXPECT_EQ(runProcess({"/nonexistent/program"}, std::nullopt), 127);
+    EXPECT_EQ(runProcess({}, std::nullopt), 127);
+}
+
+TEST_F(RunProcess, HandsTheBytesUnchangedToStandardInput) {
+    std::string copy = "\xC0\xC1 \x8A\xAE\xE0\xA0\xA2\xA5\xAB\xAB\xA8\xAD\xA0\r\n\x0C\r\n";
+    copy += std::string(1, '\0') + "end";
+    EXPECT_EQ(runProcess({"sh", "-c", "cat > copy.txt"}, copy), 0);
+    EXPECT_EQ(fileContent("copy.txt"), copy);
+}
+
+TEST_F(RunProcess, SurvivesAProgramThatDoesNotReadItsInput) {
+    EXPECT_EQ(runProcess({"true"}, std::string(4 << 20, 'x')), 0);
+    EXPECT_EQ(runProcess({"sh", "-c", "exit 5"}, std::string(4 << 20, 'x')), 5);
+}
+
+TEST_F(RunProcess, IgnoresInterruptsWhileWaitingAndRestoresTheirHandling) {
+    struct sigaction before {}, after {};
+    sigaction(SIGINT, nullptr, &before);
+    EXPECT_EQ(runProcess({"sh", "-c", "kill -INT $PPID; kill -QUIT $PPID; exit 0"}, std::nullopt), 0);
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    // The program itself gets the default action, not the ignored one.
+    EXPECT_EQ(runProcess({"sh", "-c", "kill -INT $$; exit 0"}, std::nullopt), 128 + SIGINT);
+}
+
+TEST_F(TerminalPrinter, SendsTheCopyToTheConfiguredCommand) {
+    setenv("KORAV_PRINTER", "  sh  -c   cat>printed.txt ", 1);
+    TerminalDevice device;
+    device.print("line\r\n\xAF\xE0\xA8\r\n");
+    EXPECT_EQ(fileContent("printed.txt"), "line\r\n\xAF\xE0\xA8\r\n");
+}
+
+TEST_F(TerminalPrinter, AFailingOrMissingPrinterIsADeviceFault) {
+    TerminalDevice device;
+    for (const char* command : {"false", "korav-no-such-printer --now", "sh -c false"}) {
+        setenv("KORAV_PRINTER", command, 1);
+        EXPECT_EQ(failureOf([&] { device.print("x\r\n"); }), failure::DeviceFault) << command;
+    }
+}

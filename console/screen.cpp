@@ -32,7 +32,7 @@ void ScreenModel::writeCell(std::uint8_t code) {
     Cell& target = cells_[cursorRow_ - 1][cursorColumn_ - 1];
     if (target != shown) {
         target = shown;
-        touch();
+        touchRow(cursorRow_);
     }
     if (++cursorColumn_ > Columns) lineEnd();
 }
@@ -47,7 +47,7 @@ void ScreenModel::scrollWindow() {
                foreground_ >= 16};
     cells_[windowBottom_ - 1].fill(blank);
     ++scrollCount_;
-    touch();
+    touchRows(windowTop_, windowBottom_);
 }
 
 void ScreenModel::lineEnd() {
@@ -66,7 +66,7 @@ void ScreenModel::clearScreen() {
     Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_ & 7),
                foreground_ >= 16};
     for (auto& row : cells_) row.fill(blank);
-    touch();
+    touchRows(1, Rows);
     cursorRow_ = windowTop_;
     cursorColumn_ = 1;
 }
@@ -85,7 +85,8 @@ void ScreenModel::setPaletteEntry(int colour, int value) {
     if (colour < 0 || colour > 15 || value < 0 || value > 63)
         throw Failure(failure::IllegalFunctionCall, "palette entry");
     palette_[colour] = value;
-    touch();
+    ++paletteVersion_;
+    ++version_;
 }
 
 std::uint8_t ScreenModel::charAt(int row, int column) const {

@@ -47,8 +47,12 @@ public:
     int background() const { return background_; }
     // The display colour (0..63) a colour number is remapped to, or nothing for its own colour.
     std::optional<int> paletteEntry(int colour) const { return palette_[colour & 15]; }
-    // Counts every change of a cell or the palette, so a device can tell whether to redraw.
+    // Counts every change of a cell or the palette, so a device can tell whether to redraw;
+    // the row versions count the changes of each row's cells, the palette version those of
+    // the palette.
     std::uint64_t version() const { return version_; }
+    std::uint64_t rowVersion(int row) const { return rowVersions_[row - 1]; }
+    std::uint64_t paletteVersion() const { return paletteVersion_; }
     // How many times rows have moved up, so line editing can follow its echo.
     std::uint64_t scrollCount() const { return scrollCount_; }
 
@@ -62,7 +66,13 @@ public:
 private:
     void writeCell(std::uint8_t code);
     void scrollWindow();
-    void touch() { ++version_; }
+    void touchRow(int row) {
+        ++version_;
+        ++rowVersions_[row - 1];
+    }
+    void touchRows(int top, int bottom) {
+        for (int row = top; row <= bottom; ++row) touchRow(row);
+    }
 
     std::array<std::array<Cell, Columns>, Rows> cells_{};
     std::array<std::optional<int>, 16> palette_{};
@@ -70,6 +80,8 @@ private:
     int windowTop_ = 1, windowBottom_ = 24;
     int foreground_ = 7, background_ = 0;
     std::uint64_t version_ = 0;
+    std::array<std::uint64_t, Rows> rowVersions_{};
+    std::uint64_t paletteVersion_ = 0;
     std::uint64_t scrollCount_ = 0;
 };
 

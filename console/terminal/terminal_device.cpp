@@ -34,6 +34,7 @@ constexpr int ScreenRows = ScreenModel::Rows;
 constexpr int ScreenColumns = ScreenModel::Columns;
 // How long to wait for the rest of a character or key sequence that has begun to arrive.
 constexpr int ContinuationMilliseconds = 10;
+constexpr std::chrono::nanoseconds PollBatch = std::chrono::milliseconds(25);
 
 TerminalDevice* activeDevice = nullptr;
 
@@ -241,12 +242,18 @@ void TerminalDevice::draw(const ScreenModel& screen) {
         clearok(curscr, TRUE);
     }
     std::array<std::uint8_t, 16> shown = terminal::shownColours(screen);
+    bool changed = fullRedraw_;
+    // Only rows that changed since the last drawing are compared, unless the palette changed.
+    bool everyRow = fullRedraw_ || screen.paletteVersion() != drawnPaletteVersion_;
     for (int row = 1; row <= ScreenRows; ++row) {
+        if (!everyRow && screen.rowVersion(row) == drawnRowVersions_[row - 1]) continue;
+        drawnRowVersions_[row - 1] = screen.rowVersion(row);
         for (int column = 1; column <= ScreenColumns; ++column) {
             terminal::CellAppearance look = terminal::appearanceOf(screen.cell(row, column), shown, depth_);
             terminal::CellAppearance& before = drawn_[row - 1][column - 1];
             if (!fullRedraw_ && look == before) continue;
             before = look;
+            changed = true;
             attr_t attributes = (look.bold ? A_BOLD : A_NORMAL) | (look.blink ? A_BLINK : A_NORMAL);
             short pair = depth_ == terminal::ColourDepth::None ? 0 : colourPair(look.foreground, look.background);
             wchar_t text[2] = {glyphs_[look.code], L'\0'};
@@ -257,10 +264,16 @@ void TerminalDevice::draw(const ScreenModel& screen) {
             mvwadd_wch(stdscr, row - 1, column - 1, &character);
         }
     }
-    wmove(stdscr, screen.cursorRow() - 1, screen.cursorColumn() - 1);
-    wnoutrefresh(stdscr);
-    doupdate();
+    // Changes that cannot be seen (a count printed blue on blue) send nothing at all.
+    bool cursorMoved = screen.cursorRow() != drawnCursorRow_ || screen.cursorColumn() != drawnCursorColumn_;
+    if (changed || (cursorVisible_ && cursorMoved)) {
+        wmove(stdscr, screen.cursorRow() - 1, screen.cursorColumn() - 1);
+        wnoutrefresh(stdscr);
+        doupdate();
+        ++shownFrames_;
+    }
     drawnVersion_ = screen.version();
+    drawnPaletteVersion_ = screen.paletteVersion();
     drawnCursorRow_ = screen.cursorRow();
     drawnCursorColumn_ = screen.cursorColumn();
     fullRedraw_ = false;
@@ -275,6 +288,7 @@ std::optional<TerminalDevice::Input> TerminalDevice::readInput(int waitMilliseco
     wtimeout(stdscr, waitMilliseconds);
     wint_t value = 0;
     int kind = wget_wch(stdscr, &value);
+    cursesMayHoldInput_ = kind != ERR;
     if (kind == ERR) return std::nullopt;
     return Input{kind == KEY_CODE_YES, static_cast<std::uint32_t>(value)};
 }
@@ -282,7 +296,9 @@ std::optional<TerminalDevice::Input> TerminalDevice::readInput(int waitMilliseco
 // The next input before the deadline, or nothing when the deadline passed or a signal came
 // that needs handling first. Waits in ppoll, never by trying again and again.
 std::optional<TerminalDevice::Input> TerminalDevice::nextInput(const Deadline& deadline) {
-    if (auto input = readInput(0)) return input;
+    // Curses may still hold bytes of what it read last; otherwise the terminal itself is asked.
+    if (cursesMayHoldInput_ || !pending_.empty())
+        if (auto input = readInput(0)) return input;
     pollfd watched[2] = {{inputFd_, POLLIN, 0}, {terminal::wakeDescriptor(), POLLIN, 0}};
     int watchedCount = watched[1].fd >= 0 ? 2 : 1;
     timespec timeout{};
@@ -348,6 +364,19 @@ std::optional<std::string> TerminalDevice::decode(const Input& input) {
 std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) {
     if (mode_ == Mode::Plain) enterFullScreen();
     if (mode_ != Mode::FullScreen) return "";
+    // Short polling passes are not waited one by one: their time is owed and slept in one
+    // wait once it adds up to a batch (a key that comes meanwhile ends the wait at once).
+    // The counts and the pace stay as they are, a key still wakes the wait at once, and a
+    // waiting program wakes some forty times a second instead of a thousand.
+    if (atMost && *atMost < PollBatch && pending_.empty() && !cursesMayHoldInput_) {
+        owedWait_ += *atMost;
+        // A new picture is given its time on the screen before the next one is drawn.
+        std::uint64_t framesBefore = shownFrames_;
+        present(screen);
+        if (owedWait_ < PollBatch && shownFrames_ == framesBefore) return "";
+        atMost = owedWait_;
+    }
+    owedWait_ = std::chrono::nanoseconds::zero();
     Deadline deadline;
     if (atMost) deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*atMost);
     // A program waiting without a time limit is reading a line (or a decision): show where

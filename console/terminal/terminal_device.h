@@ -72,6 +72,8 @@ private:
     short nextPair_ = 1;
 
     std::array<std::array<terminal::CellAppearance, ScreenModel::Columns>, ScreenModel::Rows> drawn_{};
+    std::array<std::uint64_t, ScreenModel::Rows> drawnRowVersions_{};
+    std::uint64_t drawnPaletteVersion_ = 0;
     std::uint64_t drawnVersion_ = 0;
     bool fullRedraw_ = true;
     bool tooSmall_ = false;
@@ -80,6 +82,9 @@ private:
     int drawnCursorRow_ = 0, drawnCursorColumn_ = 0;
 
     std::deque<Input> pending_;
+    bool cursesMayHoldInput_ = true;
+    std::chrono::nanoseconds owedWait_{0};
+    std::uint64_t shownFrames_ = 0;
 };
 
 namespace terminal {

@@ -228,18 +228,8 @@ void MenuShell::runMethodMenu() {
     for (;;) {
         showClock(console_);
         readKey();
-        if (s.keyCode == code::Esc) {
-            closeMethodMenu();
-            s.openPullDownNow = false;
-            console_.setColors(11, 1);
-            return;
-        }
-        if (s.keyCode == code::Right) {
-            closeMethodMenu();
-            s.barSelection = 2;
-            s.openPullDownNow = true;
-            return;
-        }
+        if (s.keyCode == code::Esc) return leavePullDown(&MenuShell::closeMethodMenu, std::nullopt);
+        if (s.keyCode == code::Right) return leavePullDown(&MenuShell::closeMethodMenu, 2);
         if (s.keyCode == code::Down) {
             s.menuItem = s.menuItem + 1 == 3 ? 4 : s.menuItem + 1;
             if (s.menuItem > 4) s.menuItem = 1;
@@ -269,6 +259,19 @@ void MenuShell::runMethodMenu() {
     }
 }
 
+// Esc goes back to the bar with the same entry highlighted; a sideways key highlights the
+// other entry and has the bar open its pull-down at once.
+void MenuShell::leavePullDown(void (MenuShell::*close)(), std::optional<int> otherEntry) {
+    (this->*close)();
+    if (otherEntry) {
+        state_->barSelection = *otherEntry;
+        state_->openPullDownNow = true;
+    } else {
+        state_->openPullDownNow = false;
+        console_.setColors(11, 1);
+    }
+}
+
 void MenuShell::closeHelpMenu() {
     console_.setColors(1, 1);
     for (int row = 2; row <= 3; ++row) {
@@ -294,18 +297,8 @@ void MenuShell::runHelpMenu() {
     for (;;) {
         showClock(console_);
         readKey();
-        if (s.keyCode == code::Esc) {
-            closeHelpMenu();
-            s.openPullDownNow = false;
-            console_.setColors(11, 1);
-            return;
-        }
-        if (s.keyCode == code::Left) {
-            closeHelpMenu();
-            s.barSelection = 1;
-            s.openPullDownNow = true;
-            return;
-        }
+        if (s.keyCode == code::Esc) return leavePullDown(&MenuShell::closeHelpMenu, std::nullopt);
+        if (s.keyCode == code::Left) return leavePullDown(&MenuShell::closeHelpMenu, 1);
         if (s.keyCode == code::Enter) {
             closeHelpMenu();
             console_.setColors(0, 7);

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <optional>
+
 #include "console/console.h"
 #include "kit/screen_blocks.h"
 #include "kit/status_ticker.h"
@@ -36,6 +39,7 @@ private:
     void closeMethodMenu();
     void runHelpMenu();
     void closeHelpMenu();
+    void leavePullDown(void (MenuShell::*close)(), std::optional<int> otherEntry);
     void runAboutBox();
     void showHiddenLine();
     void readKey();

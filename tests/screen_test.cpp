@@ -153,3 +153,32 @@ TEST(ScreenModel, SnapshotShowsGlyphsAndColourLayer) {
     EXPECT_EQ(colours.substr(0, 7), "00000r7");
     EXPECT_EQ(colours.substr(25 * 81 + 1, 7), "7777710");
 }
+
+TEST(ScreenModel, RowVersionsFollowEveryChangeOfTheirRow) {
+    ScreenModel screen;
+    auto versions = [&] {
+        std::array<std::uint64_t, 25> all{};
+        for (int row = 1; row <= 25; ++row) all[row - 1] = screen.rowVersion(row);
+        return all;
+    };
+    auto before = versions();
+    screen.moveCursor(3, 1);
+    screen.printText(" ");  // the cell already shows a blank in these colours: no change
+    EXPECT_EQ(versions(), before);
+    screen.moveCursor(3, 80);
+    screen.printText("x");
+    auto after = versions();
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(after[row - 1] != before[row - 1], row == 3) << row;
+
+    screen.setPrintWindow(10, 12);
+    screen.moveCursor(12, 1);
+    before = versions();
+    screen.lineEnd();
+    after = versions();
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(after[row - 1] != before[row - 1], row >= 10 && row <= 12) << "scrolling row " << row;
+
+    auto palette = screen.paletteVersion();
+    screen.setPaletteEntry(6, 63);
+    EXPECT_NE(screen.paletteVersion(), palette);
+}

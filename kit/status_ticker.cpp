@@ -55,7 +55,7 @@ void StatusTicker::movingDelay() {
     }
 }
 
-void StatusTicker::busyPause() { console_.idlePasses(static_cast<double>(tickerDelay) * 10 + 2300); }
+void StatusTicker::busyPause() { console_.idlePasses(tickerDelay * 10.0f + 2300.0f); }
 
 void StatusTicker::colourStep(int colour) {
     if (host_ == TickerHost::Shell) {
@@ -187,16 +187,17 @@ bool StatusTicker::watchKey(const std::string& key) {
 }
 
 void StatusTicker::holdWait() {
-    long passes = timesUpTo(static_cast<double>(tickerDelay) * 150);
+    long passes = timesUpTo(tickerDelay * 150.0f);
     for (long pass = 0; pass < passes; ++pass)
         if (watchKey(console_.pollKey())) return;
 }
 
 // The count is printed invisibly (blue on blue), so the wait shows nothing; a count that
-// can never be reached (below 2 or not whole) leaves only the keys to end it. The counter is
-// wide enough never to overflow however long the wait lasts.
+// can never be reached (below 2 or not whole) leaves only the keys to end it. The target is a
+// single like every real of the programs; the counter is wide enough never to overflow
+// however long the wait lasts.
 void StatusTicker::countedWait() {
-    const double target = static_cast<double>(tickerDelay) * 50;
+    const double target = tickerDelay * 50.0f;
     const int row = host_ == TickerHost::Shell ? 2 : 1;
     long long n = 1;
     do {

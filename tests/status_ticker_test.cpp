@@ -131,6 +131,12 @@ TEST(StatusTicker, CountedWaitEndsAtFiftyTimesTheDelayOrOnlyByAKey) {
         bench.ticker.countedWait();
         EXPECT_EQ(bench.console.screen().rowText(1).substr(9, 4), " 50 ");
     }
+    {
+        // 0.1 x 50 is 5 in single precision (not in double), so the wait counts to 5.
+        TickerBench bench(0.1f);
+        bench.ticker.countedWait();
+        EXPECT_EQ(bench.device.polls(), 4);
+    }
     for (float delay : {0.0f, -5.0f, 1.01f}) {
         TickerBench bench(delay);
         bench.device.setPollBudget(40000);

@@ -16,6 +16,7 @@
 
 #include <curses.h>
 
+#include "console/console.h"
 #include "console/cp866.h"
 #include "console/failure.h"
 #include "console/keys.h"
@@ -54,19 +55,10 @@ std::string capability(const char* name) {
     return terminal::withoutPadding(tigetstr(const_cast<char*>(name)));
 }
 
+// $KORAV_PRINTER, split like every command line of the programs, or lp.
 std::vector<std::string> printerCommand() {
     std::vector<std::string> argv;
-    if (const char* configured = std::getenv("KORAV_PRINTER")) {
-        std::string_view text = configured;
-        while (!text.empty()) {
-            std::size_t start = text.find_first_not_of(" \t");
-            if (start == std::string_view::npos) break;
-            text.remove_prefix(start);
-            std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-            argv.emplace_back(text.substr(0, end));
-            text.remove_prefix(end);
-        }
-    }
+    if (const char* configured = std::getenv("KORAV_PRINTER")) argv = splitCommandLine(configured);
     if (argv.empty()) argv.emplace_back("lp");
     return argv;
 }

@@ -130,10 +130,14 @@ void TerminalDevice::enterFullScreen() {
     curs_set(0);
     cursorVisible_ = false;
 
-    if (has_colors() && start_color() == OK)
+    if (has_colors() && start_color() == OK) {
+        // With the terminal's own colours declared as the default, curses sends light grey on
+        // black as such instead of taking it for the default (which a light theme inverts).
+        use_default_colors();
         depth_ = COLORS >= 16 ? terminal::ColourDepth::Sixteen
                  : COLORS >= 8 ? terminal::ColourDepth::Eight
                                : terminal::ColourDepth::None;
+    }
     for (int code = 0; code < 256; ++code) {
         auto glyph = static_cast<wchar_t>(cp866Glyph(static_cast<unsigned char>(code)));
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';

@@ -14,8 +14,9 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 mkdir -p "$work/run"
 (cd "$work/run" && "$work/prefix/bin/korav-setup" >/dev/null)
 export LC_ALL=C.UTF-8
+# The pane waits for the logger to be in place before the shell starts (in the pane's process).
 tmux -L "$socket" -f /dev/null new-session -d -s bench -x 80 -y 25 -c "$work/run" \
-    -- env TERM=xterm-256color "$work/prefix/libexec/korav/main"
+    -- sh -c "until [ -f '$work/go' ]; do sleep 0.05; done; exec env TERM=xterm-256color '$work/prefix/libexec/korav/main'"
 # Each chunk the pane receives is logged with its size.
 tmux -L "$socket" pipe-pane -t bench -o "python3 -u -c '
 import sys, os
@@ -25,6 +26,7 @@ while True:
     if not data: break
     out.write(str(len(data)) + \"\\n\"); out.flush()
 '"
+touch "$work/go"
 pid=""
 for _ in $(seq 100); do
     pid=$(tmux -L "$socket" display-message -p -t bench '#{pane_pid}')
@@ -33,6 +35,7 @@ for _ in $(seq 100); do
 done
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 sleep 1
+[ "$(cat "/proc/$pid/comm")" = main ] || { echo "the shell did not start" >&2; exit 1; }
 start_ticks=$(ticks)
 start_time=$(date +%s.%N)
 sleep "$seconds"

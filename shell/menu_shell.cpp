@@ -188,18 +188,19 @@ void MenuShell::runMenuBar() {
     }
 }
 
+// Blue blanks over the part of a pull-down that lies outside the title frame.
+void MenuShell::blankOutsideFrame(int top, int bottom, int column, int count) {
+    console_.setColors(1, 1);
+    for (int row = top; row <= bottom; ++row) {
+        console_.moveCursor(row, column);
+        console_.printLine(blanks(count));
+    }
+}
+
 void MenuShell::closeMethodMenu() {
-    console_.setColors(1, 1);
-    for (int row = 2; row <= 3; ++row) {
-        console_.moveCursor(row, 2);
-        console_.printLine(blanks(15));
-    }
+    blankOutsideFrame(2, 3, 2, 15);
     restoreCells(console_, state_->savedCells);
-    console_.setColors(1, 1);
-    for (int row = 4; row <= 8; ++row) {
-        console_.moveCursor(row, 2);
-        console_.printLine(blanks(2));
-    }
+    blankOutsideFrame(4, 8, 2, 2);
 }
 
 void MenuShell::runMethodMenu() {
@@ -273,11 +274,7 @@ void MenuShell::leavePullDown(void (MenuShell::*close)(), std::optional<int> oth
 }
 
 void MenuShell::closeHelpMenu() {
-    console_.setColors(1, 1);
-    for (int row = 2; row <= 3; ++row) {
-        console_.moveCursor(row, 15);
-        console_.printLine(blanks(17));
-    }
+    blankOutsideFrame(2, 3, 15, 17);
     restoreCells(console_, state_->savedCells);
 }
 

@@ -36,6 +36,7 @@ private:
     void runMenuBar();
     void paintBar(bool firstHighlighted);
     void runMethodMenu();
+    void blankOutsideFrame(int top, int bottom, int column, int count);
     void closeMethodMenu();
     void runHelpMenu();
     void closeHelpMenu();

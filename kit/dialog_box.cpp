@@ -10,12 +10,6 @@ namespace korav {
 
 namespace {
 
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 void printAt(Console& console, int row, int column, int foreground, int background, std::string_view text) {
     console.setColors(foreground, background);
     console.moveCursor(row, column);

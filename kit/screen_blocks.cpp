@@ -8,6 +8,12 @@ namespace korav {
 
 using namespace literals;
 
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 void saveCells(const Console& console, SavedCells& saved, CellBlock block) {
     saved.block = block;
     for (int row = block.top; row <= block.bottom; ++row)
@@ -41,11 +47,7 @@ void castShadow(Console& console, std::initializer_list<CellBlock> blocks) {
 }
 
 void drawTitleFrame(Console& console) {
-    const std::string horizontal = [] {
-        std::string line;
-        for (int i = 0; i < 70; ++i) line += "═"_cp;
-        return line;
-    }();
+    const std::string horizontal = repeated("═"_cp, 70);
     console.setColors(0, 1);
     console.clearScreen();
     console.setColors(0, 7);
@@ -63,9 +65,7 @@ void drawTitleFrame(Console& console) {
     console.printLine(std::string("╚"_cp) + horizontal + std::string("╝"_cp));
     console.setColors(std::nullopt, 9);
     console.moveCursor(21, 6);
-    std::string shadow;
-    for (int i = 0; i < 72; ++i) shadow += "█"_cp;
-    console.printLine(shadow);
+    console.printLine(repeated("█"_cp, 72));
 }
 
 void printOnStatusRow(Console& console, int column, std::string_view text) {

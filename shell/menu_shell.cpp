@@ -14,12 +14,6 @@ using namespace literals;
 
 namespace {
 
-std::string repeat(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 // A status line of 80 characters: blanks, the text, blanks.
@@ -321,9 +315,9 @@ void MenuShell::runAboutBox() {
         return blanks(left) + std::string(text) + blanks(width - left - static_cast<int>(text.size()));
     };
     const std::string lines[] = {
-        std::string("╔"_cp) + repeat("═"_cp, 44) + std::string("╗"_cp),
+        std::string("╔"_cp) + repeated("═"_cp, 44) + std::string("╗"_cp),
         std::string("║          О программе "_cp) + quoted("КОРАВЕЛЛИНА"_cp) + std::string("         ║"_cp),
-        std::string("╟"_cp) + repeat("─"_cp, 44) + std::string("╢"_cp),
+        std::string("╟"_cp) + repeated("─"_cp, 44) + std::string("╢"_cp),
         std::string("║                КОРАВЕЛЛИНА                 ║"_cp),
         std::string("║    Методы наискорейшего спуска (подъема)   ║"_cp),
         std::string("║      и динамического программирования.     ║"_cp),
@@ -333,7 +327,7 @@ void MenuShell::runAboutBox() {
         framed(blanks(44)),
         framed(texts::licenceLine),
         framed(texts::licenceHolderLine),
-        std::string("╚"_cp) + repeat("═"_cp, 44) + std::string("╝"_cp),
+        std::string("╚"_cp) + repeated("═"_cp, 44) + std::string("╝"_cp),
     };
     console_.setColors(0, 7);
     for (int i = 0; i < 13; ++i) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +12,10 @@
 #include <sstream>
 #include <thread>
 
-#include "console/cp866.h"
-#include "console/failure.h"
+#include "base/cp866.h"
+#include "base/failure.h"
 #include "console/keys.h"
-#include "console/number_format.h"
+#include "base/number_format.h"
 
 namespace korav {
 
@@ -45,8 +46,8 @@ struct Console::Channel {
     FileMode mode;
     std::filesystem::path path;
     std::ofstream out;
-    std::string content;  // the whole file when reading; what is written for atomic output
-    std::size_t position = 0;
+    std::string content;  // what is written for atomic output
+    std::optional<RecordReader> reader;
 
     void write(std::string_view text) {
         if (mode == FileMode::AtomicOutput) {
@@ -116,7 +117,9 @@ std::string Console::waitForKey() {
 
 void Console::idlePasses(double count) {
     if (!(count > 0)) return;
-    auto duration = std::chrono::nanoseconds(static_cast<long long>(count * passes_.emptyPass.count()));
+    // A run longer than any wait the machine can time is held at about three centuries.
+    long double nanoseconds = static_cast<long double>(count) * passes_.emptyPass.count();
+    auto duration = std::chrono::nanoseconds(static_cast<long long>(std::min(nanoseconds, 1e19L * 0.9L)));
     device_.idle(screen_, duration);
 }
 
@@ -269,7 +272,7 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
         std::ostringstream content;
         content << in.rdbuf();
         if (in.bad()) throw Failure(failure::DeviceIoError, open->path.string());
-        open->content = content.str();
+        open->reader.emplace(content.str(), open->path.string());
     } else if (mode == FileMode::Output) {
         open->out.open(open->path, std::ios::binary | std::ios::trunc);
         if (!open->out) throw Failure(failure::PathFileAccessError, open->path.string());
@@ -278,29 +281,7 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
 }
 
 void Console::writeItems(int number, std::initializer_list<Item> items) {
-    Channel& open = channel(number, true);
-    std::string record;
-    bool first = true;
-    for (const Item& item : items) {
-        if (!first) record += ',';
-        first = false;
-        std::visit(
-            [&](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, std::string_view>) {
-                    record += '"';
-                    record += value;
-                    record += '"';
-                } else if constexpr (std::is_same_v<T, ExactSingle>) {
-                    record += exactRecordNumber(value.value);
-                } else {
-                    record += recordNumber(value);
-                }
-            },
-            item);
-    }
-    record += "\r\n";
-    open.write(record);
+    channel(number, true).write(recordLine(items));
 }
 
 void Console::printItems(int number, std::string_view text, bool lineEnd) {
@@ -320,51 +301,11 @@ void Console::endPrintJob() {
     device_.print(copy);
 }
 
-// The next item of a record file: items are separated by commas or line ends; a quoted text
-// keeps its commas. Reading past the last item is a failure.
-std::string Console::nextRecordItem(int number) {
-    Channel& open = channel(number, false);
-    const std::string& content = open.content;
-    std::size_t& at = open.position;
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    while (at < content.size() && (isBlank(content[at]) || isLineEnd(content[at]))) ++at;
-    if (at >= content.size() || content[at] == '\x1a')
-        throw Failure(failure::InputPastEnd, open.path.string());
-    std::string item;
-    if (content[at] == '"') {
-        auto close = content.find('"', at + 1);
-        std::size_t end = close == std::string::npos ? content.size() : close;
-        item = content.substr(at + 1, end - at - 1);
-        at = close == std::string::npos ? content.size() : close + 1;
-        while (at < content.size() && isBlank(content[at])) ++at;
-    } else {
-        std::size_t end = at;
-        while (end < content.size() && content[end] != ',' && !isLineEnd(content[end])) ++end;
-        item = std::string(trimBlanks(std::string_view(content).substr(at, end - at)));
-        at = end;
-    }
-    if (at < content.size() && content[at] == ',') ++at;
-    return item;
-}
+RecordReader& Console::reader(int number) { return *channel(number, false).reader; }
 
-std::string Console::readText(int number) { return nextRecordItem(number); }
-
-float Console::readSingle(int number) {
-    std::string item = nextRecordItem(number);
-    ParsedSingle parsed = parseSingle(item);
-    if (parsed.status == ParseStatus::OutOfRange) throw Failure(failure::Overflow, item);
-    if (parsed.status != ParseStatus::Ok) throw Failure(failure::DeviceIoError, "not a number: " + item);
-    return parsed.value;
-}
-
-std::int16_t Console::readInteger(int number) {
-    std::string item = nextRecordItem(number);
-    ParsedInteger parsed = parseInteger(item);
-    if (parsed.status == ParseStatus::OutOfRange) throw Failure(failure::Overflow, item);
-    if (parsed.status != ParseStatus::Ok) throw Failure(failure::DeviceIoError, "not a whole number: " + item);
-    return parsed.value;
-}
+std::string Console::readText(int number) { return reader(number).readText(); }
+float Console::readSingle(int number) { return reader(number).readSingle(); }
+std::int16_t Console::readInteger(int number) { return reader(number).readInteger(); }
 
 void Console::closeFile(int number) {
     if (!isOpen(number)) return;

@@ -11,16 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "base/record_line.h"
 #include "console/device.h"
 #include "console/screen.h"
 
 namespace korav {
-
-// A number written into a record in the text that reads back to the very same single.
-struct ExactSingle {
-    float value;
-};
-using Item = std::variant<std::string_view, int, float, ExactSingle>;
 
 enum class FileMode {
     Input,
@@ -105,7 +100,7 @@ private:
     std::string inputLine();
     std::string inputItem(InputKind kind, std::int16_t* integer, float* single);
     Channel& channel(int number, bool writing);
-    std::string nextRecordItem(int channel);
+    RecordReader& reader(int channel);
 
     Device& device_;
     PassLengths passes_;

@@ -1,7 +1,7 @@
 #include "console/screen.h"
 
-#include "console/cp866.h"
-#include "console/failure.h"
+#include "base/cp866.h"
+#include "base/failure.h"
 
 namespace korav {
 

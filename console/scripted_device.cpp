@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/keys.h"
 
 namespace korav {
@@ -56,7 +56,7 @@ void ScriptedDevice::takeSnapshots(const ScreenModel& screen) {
 }
 
 std::string ScriptedDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) {
-    if (++polls_ > pollBudget_) throw PollBudgetExhausted("the program polled " + std::to_string(polls_ - 1) + " times");
+    if (++polls_ > pollBudget_) throw PollBudgetExhausted{"the program polled " + std::to_string(polls_ - 1) + " times"};
     if (observer_) observer_(screen);
     takeSnapshots(screen);
     if (!events_.empty()) {

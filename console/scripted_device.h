@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +23,9 @@ struct ProgramExit {
 };
 
 // Thrown when a program polls more often than the test allows (it would have polled for ever).
-struct PollBudgetExhausted : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// Like ProgramExit it is no std::exception, so a program's own failure handling never takes it.
+struct PollBudgetExhausted {
+    std::string message;
 };
 
 struct ScreenSnapshot {

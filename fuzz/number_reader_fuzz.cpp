@@ -7,7 +7,7 @@
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORAV_FUZZ=ON
 //   ninja -C build-fuzz number_reader_fuzz
 //   build-fuzz/fuzz/number_reader_fuzz -max_total_time=60 -max_len=512
-#include "console/number_format.h"
+#include "base/number_format.h"
 
 #include <bit>
 #include <cfloat>

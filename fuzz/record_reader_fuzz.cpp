@@ -14,7 +14,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/scripted_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

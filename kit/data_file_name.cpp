@@ -1,6 +1,6 @@
 #include "kit/data_file_name.h"
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 namespace korav {
 

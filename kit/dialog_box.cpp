@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/keys.h"
 
 namespace korav {

@@ -1,30 +1,18 @@
 #include "kit/line_messages.h"
 
-#include <cmath>
-
+#include "base/checked.h"
 #include "console/keys.h"
 #include "kit/texts.h"
 
 namespace korav {
-
-namespace {
-
-long roundHalfToEven(double value) {
-    double whole = std::floor(value);
-    double fraction = value - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    return static_cast<long>(whole);
-}
-
-}  // namespace
 
 LineMessages::LineMessages(Console& console, float tickerDelay, float& tickerDelayOffset, LeaveProgram leave)
     : console_(console), tickerDelay_(tickerDelay), tickerDelayOffset_(tickerDelayOffset), leave_(std::move(leave)) {}
 
 void LineMessages::delay(Line line) {
     const float sum = tickerDelay_ + tickerDelayOffset_;
-    const long polls = roundHalfToEven(sum);
-    for (long poll = 0; poll < polls; ++poll) {
+    const long long polls = nearestWholePasses(sum);
+    for (long long poll = 0; poll < polls; ++poll) {
         const std::string key = console_.pollKey();
         if (key.empty()) continue;
         if (key == key::Esc) leaveProgram(leave_);
@@ -37,9 +25,9 @@ void LineMessages::delay(Line line) {
 
 // Three series of polls; a key other than the speed keys is reported and ends its series.
 void LineMessages::pause() {
-    const long polls = roundHalfToEven(stepCounter);
+    const long long polls = nearestWholePasses(stepCounter);
     for (int series = 0; series < 3; ++series) {
-        for (long poll = 0; poll < polls; ++poll) {
+        for (long long poll = 0; poll < polls; ++poll) {
             const std::string key = console_.pollKey();
             if (!key.empty() && key != "+" && key != "-") {
                 welcomeKey = "y";

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "kit/dialog_box.h"
 
 namespace korav {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "kit/screen_blocks.h"
 
 namespace korav {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "base/checked.h"
 #include "console/keys.h"
 #include "kit/screen_blocks.h"
 
@@ -18,9 +19,6 @@ std::string_view lastCharacters(std::string_view text, long count) {
     auto n = static_cast<std::size_t>(std::max(0L, std::min<long>(count, static_cast<long>(text.size()))));
     return text.substr(text.size() - n);
 }
-
-// A loop "for i = 1 to limit" runs this many times for a real limit.
-long timesUpTo(double limit) { return limit >= 1 ? static_cast<long>(std::floor(limit)) : 0; }
 
 }  // namespace
 
@@ -45,8 +43,8 @@ int StatusTicker::drawAnimation() {
 }
 
 void StatusTicker::movingDelay() {
-    long polls = timesUpTo(tickerDelay);
-    for (long i = 0; i < polls; ++i) {
+    long long polls = wholePassesUpTo(tickerDelay);
+    for (long long i = 0; i < polls; ++i) {
         std::string key = console_.pollKey();
         if (key == "+" || key == "=")
             tickerDelay -= 5;
@@ -187,8 +185,8 @@ bool StatusTicker::watchKey(const std::string& key) {
 }
 
 void StatusTicker::holdWait() {
-    long passes = timesUpTo(tickerDelay * 150.0f);
-    for (long pass = 0; pass < passes; ++pass)
+    long long passes = wholePassesUpTo(tickerDelay * 150.0f);
+    for (long long pass = 0; pass < passes; ++pass)
         if (watchKey(console_.pollKey())) return;
 }
 

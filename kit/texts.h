@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 
 // Texts of the system that all three programs share.
 namespace korav::texts {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/number_format.h"
+#include "base/number_format.h"
 
 int main() {
     constexpr float defaultTickerDelay = 35;

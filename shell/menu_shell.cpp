@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "console/cp866.h"
-#include "console/failure.h"
+#include "base/cp866.h"
+#include "base/failure.h"
 #include "console/keys.h"
 #include "kit/texts.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/failure.h"
+#include "base/failure.h"
 
 namespace korav::testing {
 

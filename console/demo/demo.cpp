@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/keys.h"
 #include "console/terminal/program_main.h"
 

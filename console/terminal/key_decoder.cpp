@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/keys.h"
 
 namespace korav::terminal {

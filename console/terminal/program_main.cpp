@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/terminal/terminal_device.h"
 
 namespace korav {

@@ -17,8 +17,8 @@
 #include <curses.h>
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/failure.h"
+#include "base/cp866.h"
+#include "base/failure.h"
 #include "console/keys.h"
 #include "console/process.h"
 #include "console/terminal/key_decoder.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/keys.h"
 #include "console/scripted_device.h"
 #include "golden.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
-#include "console/failure.h"
+#include "base/cp866.h"
+#include "base/failure.h"
 #include "test_support.h"
 
 using namespace korav;

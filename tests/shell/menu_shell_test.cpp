@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/keys.h"
 #include "console/scripted_device.h"
 #include "golden.h"

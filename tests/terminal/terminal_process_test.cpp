@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/failure.h"
+#include "base/failure.h"
 #include "console/terminal/terminal_device.h"
 #include "test_support.h"
 

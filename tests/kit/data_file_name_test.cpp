@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/scripted_device.h"
 #include "kit/name_banner.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/cp866.h"
-#include "console/failure.h"
+#include "base/cp866.h"
+#include "base/failure.h"
 #include "console/keys.h"
 #include "console/scripted_device.h"
 #include "test_support.h"

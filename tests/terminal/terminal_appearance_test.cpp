@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
+#include "base/cp866.h"
 #include "console/terminal/terminal_device.h"
 
 using namespace korav;

@@ -1,0 +1,53 @@
+#include "base/checked.h"
+
+#include <cmath>
+#include <limits>
+
+namespace korav {
+
+namespace {
+
+// Far beyond any count a run reaches (a pass is at least a microsecond), and exact in a double.
+constexpr long long unreachableCount = 1LL << 62;
+
+long double nearestHalfToEven(long double value) { return std::nearbyint(value); }
+
+}  // namespace
+
+float storeSingle(long double value) {
+    if (std::isnan(value) || std::fabs(value) > static_cast<long double>(std::numeric_limits<float>::max()))
+        throw Failure(failure::Overflow, "value beyond the single range");
+    float stored = static_cast<float>(value);
+    if (std::isinf(stored)) throw Failure(failure::Overflow, "value beyond the single range");
+    return stored;
+}
+
+long double checkedDivide(long double numerator, long double denominator) {
+    if (denominator == 0) throw Failure(failure::DivisionByZero);
+    return numerator / denominator;
+}
+
+std::int16_t toInteger16(long double value) {
+    if (std::isnan(value)) throw Failure(failure::Overflow, "not a number");
+    long double rounded = nearestHalfToEven(value);
+    if (rounded < -32768.0L || rounded > 32767.0L) throw Failure(failure::Overflow, "beyond the 16-bit range");
+    return static_cast<std::int16_t>(rounded);
+}
+
+long long wholePassesUpTo(long double limit) {
+    if (!(limit >= 1)) return 0;
+    if (limit >= static_cast<long double>(unreachableCount)) return unreachableCount;
+    return static_cast<long long>(std::floor(limit));
+}
+
+long long nearestWholePasses(long double value) {
+    if (!(value > 0)) return 0;
+    if (value >= static_cast<long double>(unreachableCount)) return unreachableCount;
+    return static_cast<long long>(nearestHalfToEven(value));
+}
+
+void requireTableMemory(long double bytes, const std::string& what) {
+    if (!(bytes <= static_cast<long double>(tableMemoryLimit))) throw Failure(failure::OutOfMemory, what);
+}
+
+}  // namespace korav

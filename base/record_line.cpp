@@ -1,0 +1,85 @@
+#include "base/record_line.h"
+
+#include "base/failure.h"
+#include "base/number_format.h"
+
+namespace korav {
+
+std::string recordLine(std::initializer_list<Item> items) {
+    std::string record;
+    bool first = true;
+    for (const Item& item : items) {
+        if (!first) record += ',';
+        first = false;
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string_view>) {
+                    record += '"';
+                    record += value;
+                    record += '"';
+                } else if constexpr (std::is_same_v<T, ExactSingle>) {
+                    record += exactRecordNumber(value.value);
+                } else {
+                    record += recordNumber(value);
+                }
+            },
+            item);
+    }
+    record += "\r\n";
+    return record;
+}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+// A quoted text keeps its commas; a Ctrl-Z ends the file as it did on the PC.
+std::string RecordReader::nextItem() {
+    std::size_t& at = position_;
+    while (at < text_.size() && (isBlank(text_[at]) || isLineEnd(text_[at]))) ++at;
+    if (at >= text_.size() || text_[at] == '\x1a') throw Failure(failure::InputPastEnd, source_);
+    std::string item;
+    if (text_[at] == '"') {
+        auto close = text_.find('"', at + 1);
+        std::size_t end = close == std::string::npos ? text_.size() : close;
+        item = text_.substr(at + 1, end - at - 1);
+        at = close == std::string::npos ? text_.size() : close + 1;
+        while (at < text_.size() && isBlank(text_[at])) ++at;
+    } else {
+        std::size_t end = at;
+        while (end < text_.size() && text_[end] != ',' && !isLineEnd(text_[end])) ++end;
+        item = std::string(trimBlanks(std::string_view(text_).substr(at, end - at)));
+        at = end;
+    }
+    if (at < text_.size() && text_[at] == ',') ++at;
+    return item;
+}
+
+float RecordReader::readSingle() {
+    std::string item = nextItem();
+    ParsedSingle parsed = parseSingle(item);
+    if (parsed.status == ParseStatus::OutOfRange) throw Failure(failure::Overflow, source_ + ": " + item);
+    if (parsed.status != ParseStatus::Ok) throw Failure(failure::DeviceIoError, source_ + ": not a number: " + item);
+    return parsed.value;
+}
+
+std::int16_t RecordReader::readInteger() {
+    std::string item = nextItem();
+    ParsedInteger parsed = parseInteger(item);
+    if (parsed.status == ParseStatus::OutOfRange) throw Failure(failure::Overflow, source_ + ": " + item);
+    if (parsed.status != ParseStatus::Ok)
+        throw Failure(failure::DeviceIoError, source_ + ": not a whole number: " + item);
+    return parsed.value;
+}
+
+}  // namespace korav

@@ -63,9 +63,9 @@ void TraceBackReading(benchmark::State& state) {
     AllocationTable composite;
     for (int column = 1; column <= maxTableRows; ++column) composite.push_back(first.at(maxTableRows, column));
     CombinationMatrix last(composite, tableB());
-    RecordReader workFile(stageRecordText(1, tableA(), tableB(), first) + stageRecordText(2, composite, tableB(), last) +
-                              bestRecordText(last.at(maxTableRows, maxTableRows)),
-                          "korav.dat");
+    std::string text = stageRecordText(1, tableA(), tableB(), first) + stageRecordText(2, composite, tableB(), last) +
+                       bestRecordText(last.at(maxTableRows, maxTableRows));
+    RecordReader workFile(std::move(text), "korav.dat");
     for (auto _ : state) {
         std::vector<float> counts = traceBack(problem, workFile, last.at(maxTableRows, maxTableRows));
         benchmark::DoNotOptimize(counts.data());

@@ -10,7 +10,8 @@ namespace korav {
 // closer than a single's rounding step and a handful of products even for long walks. A count
 // that is not whole or below 0 (read back from a foreign work file) takes the general power.
 inline long double wholePower(float base, float count) {
-    if (count < 0 || count != std::floor(count)) return std::pow(static_cast<long double>(base), static_cast<long double>(count));
+    if (count < 0 || count != std::floor(count))
+        return std::pow(static_cast<long double>(base), static_cast<long double>(count));
     long long exponent = nearestWholePasses(count);
     long double factor = base, power = 1;
     for (; exponent > 0; exponent >>= 1) {

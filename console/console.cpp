@@ -180,14 +180,16 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-// The text of one typed item, or nothing when the line holds more than one item.
+// The text of one typed item, or nothing when the line holds more than one item. Quotes only
+// let a comma into the text; what stands between them is trimmed like any other text, so a
+// quoted run of blanks is the empty text.
 std::optional<std::string> singleTextItem(std::string_view line) {
     std::string_view text = trimBlanks(line);
     if (!text.empty() && text.front() == '"') {
         auto close = text.find('"', 1);
-        if (close == std::string_view::npos) return std::string(text.substr(1));
+        if (close == std::string_view::npos) return std::string(trimBlanks(text.substr(1)));
         if (!trimBlanks(text.substr(close + 1)).empty()) return std::nullopt;
-        return std::string(text.substr(1, close - 1));
+        return std::string(trimBlanks(text.substr(1, close - 1)));
     }
     if (text.find(',') != std::string_view::npos) return std::nullopt;
     return std::string(text);

@@ -83,10 +83,14 @@ TEST_F(ConsoleTest, InputAcceptsTheKindsValues) {
 
 TEST_F(ConsoleTest, TextInputTrimsBlanksAndRefusesASecondItem) {
     device.line("  a b  ").line("").line("a,b").line("\"a,b\"").line("Имя");
+    device.line("\"   \"").line(" \" a \" ").line("\"  open");
     EXPECT_EQ(console.inputText(), "a b");
     EXPECT_EQ(console.inputText(), "");
     EXPECT_EQ(console.inputText(), "a,b") << "the comma line is refused, the quoted one accepted";
     EXPECT_EQ(console.inputText(), std::string("Имя"_cp));
+    EXPECT_EQ(console.inputText(), "") << "quoted blanks";
+    EXPECT_EQ(console.inputText(), "a") << "quoted blanks around a text";
+    EXPECT_EQ(console.inputText(), "open") << "a quote that is not closed";
 }
 
 TEST_F(ConsoleTest, LineInputIgnoresControlKeysAndStopsAtTheLongestLine) {

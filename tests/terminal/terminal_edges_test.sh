@@ -4,6 +4,7 @@
 # - TERM=linux and vt100 (no alternate screen): the screen is left cleared, the cursor at the top;
 # - TERM=dumb and no terminal at all (a pipe, a file): one line on standard error, status 1,
 #   nothing of the screen printed;
+# - no setup.cfg: its framed message printed as plain text, on a terminal and into a pipe alike;
 # - an unwritable working directory: the failure line names setup.cfg and the reason;
 # - a hang-up: the program ends with its line and status 1, and a closed terminal ends it.
 # Usage: bash terminal_edges_test.sh BUILD_DIR SOURCE_DIR
@@ -15,6 +16,8 @@ korav=$PREFIX/bin/korav
 [ -x "$korav" ] || fail "$korav was not installed"
 # Ticker delay 0: the waits wait for F9 or Esc, so Esc is never dropped by a moving message.
 printf '0\r\n' >"$WORK/setup.cfg"
+no_setup_dir=$TEST_DIR/no-setup
+mkdir -p "$no_setup_dir"
 readonly_dir=$TEST_DIR/readonly
 mkdir -p "$readonly_dir"
 printf '0\r\n' >"$readonly_dir/setup.cfg"
@@ -41,6 +44,11 @@ echo | "$korav" 2>"$TEST_DIR/pipe-input.err"
 echo "pipe input status \$?"
 "$korav" >"$TEST_DIR/file-output.out" 2>"$TEST_DIR/file-output.err"
 echo "file output status \$?"
+step missing
+(cd "$no_setup_dir" && "$korav")
+echo "missing run ended with status \$?"
+(cd "$no_setup_dir" && echo | "$korav" >"$TEST_DIR/missing.out")
+echo "missing pipe run ended with status \$?"
 step readonly
 (cd "$readonly_dir" && $unprivileged "$korav")
 echo "readonly run ended with status \$?"
@@ -85,7 +93,16 @@ for err in pipe-input.err file-output.err; do
 done
 [ ! -s "$TEST_DIR/file-output.out" ] || fail "the screen went into the output file: $(head -c 200 "$TEST_DIR/file-output.out")"
 
-# 4. A working directory that cannot be written: leaving names setup.cfg and the reason.
+# 4. Without setup.cfg the shell prints its framed message as plain text and draws nothing else.
+go missing
+wait_for "the end of the runs without setup.cfg" pane_contains "missing pipe run ended with status 1"
+pane_contains "missing run ended with status 1" || fail "the run without setup.cfg did not end with status 1"
+[ "$(pane_text | grep -c 'Не найден SETUP.CFG')" -eq 1 ] || fail "the terminal does not show the message once"
+pane_is '#{alternate_on}' 0 || fail "the message went to the alternate screen"
+grep -q "Не найден SETUP.CFG" "$TEST_DIR/missing.out" || fail "the pipe did not get the message: $(cat "$TEST_DIR/missing.out")"
+[ "$(grep -c '\*\*\*\*' "$TEST_DIR/missing.out")" -eq 2 ] || fail "the pipe did not get the frame of stars"
+
+# 5. A working directory that cannot be written: leaving names setup.cfg and the reason.
 go readonly
 wait_for "the title screen in the read-only directory" title_shown
 tmux_ send-keys -t test Escape
@@ -94,7 +111,7 @@ pane_contains "korav: Path/File access error (75): setup.cfg: Permission denied"
     fail "the failure line does not name setup.cfg and the reason"
 [ "$(cat "$readonly_dir/setup.cfg")" = $'0\r' ] || fail "setup.cfg changed in the read-only directory"
 
-# 5. A hang-up during a wait ends the program with its line, the terminal handed back.
+# 6. A hang-up during a wait ends the program with its line, the terminal handed back.
 go hangup
 wait_for "the title screen for the hang-up" title_shown
 wait_for "the alternate screen" pane_is '#{alternate_on}' 1
@@ -105,7 +122,7 @@ wait_for "the end of the hang-up run" pane_contains "hangup run ended with statu
 pane_contains "korav: the terminal hung up" || fail "the hang-up is not reported"
 pane_is '#{alternate_on}' 0 || fail "the alternate screen stayed on after the hang-up"
 
-# 6. A terminal that goes away for good (the window closed) ends the program.
+# 7. A terminal that goes away for good (the window closed) ends the program.
 go close
 wait_for "the title screen before closing" title_shown
 program=$(pane_child)
@@ -115,4 +132,4 @@ tmux_ kill-server
 program_ended() { ! kill -0 "$program" 2>/dev/null; }
 wait_for "the shell to end when its terminal closed" program_ended
 
-echo "PASS: linux and vt100 left cleared, dumb and pipes refused, unwritable directory named, hang-ups end the program"
+echo "PASS: linux and vt100 left cleared, dumb and pipes refused, missing setup.cfg printed plainly, unwritable directory named, hang-ups end the program"

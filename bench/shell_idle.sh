@@ -3,10 +3,16 @@
 # the CPU time it uses over a span of wall time, and what it sends to the terminal per drawing
 # (each drawing is one write to the terminal; the title screen is the first, large one).
 # Usage: bash bench/shell_idle.sh [BUILD_DIR] [SECONDS]   (defaults: build, 20)
+# Installs the Debian packages it misses (python3 and tmux besides the build's) when run as
+# root, otherwise names them, and builds BUILD_DIR first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-20}
+source scripts/packages.sh
+ensure_packages python3
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build"
 work=$(mktemp -d "${TMPDIR:-/tmp}/korav-bench.XXXXXX")
 socket="korav-bench-$$"
 trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,39 @@ std::chrono::nanoseconds microsecondsFromEnvironment(const char* name, std::chro
 // File names are typed in CP866; on disk they are UTF-8, the Linux convention.
 std::filesystem::path diskName(std::string_view name) { return std::filesystem::path(fromCp866(name)); }
 
+// A failure on a file names the file and, when the system gave one, the reason.
+Failure fileFailure(int number, const std::filesystem::path& path, int error) {
+    std::string detail = path.string();
+    if (error != 0) detail += std::string(": ") + std::strerror(error);
+    return Failure(number, detail);
+}
+
+// Reads a whole file. The failure names the file and why: a file that is not there is 53, one
+// that cannot be opened 75, one that cannot be read 57.
+std::string readWholeFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        bool missing = error == ENOENT || error == ENOTDIR;
+        throw fileFailure(missing ? failure::FileNotFound : failure::PathFileAccessError, path, error);
+    }
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            throw fileFailure(failure::DeviceIoError, path, error);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
 }  // namespace
 
 PassLengths PassLengths::fromEnvironment() {
@@ -54,26 +88,29 @@ struct Console::Channel {
             content += text;
             return;
         }
+        errno = 0;
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) throw Failure(failure::DeviceIoError, path.string());
+        if (!out) throw fileFailure(failure::DeviceIoError, path, errno);
     }
 };
 
 bool writeFileAtomically(const std::string& path, std::string_view content) {
     std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool written = true;
-    for (std::size_t done = 0; written && done < content.size();) {
+    int error = 0;
+    for (std::size_t done = 0; error == 0 && done < content.size();) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) done += static_cast<std::size_t>(n);
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(n);
     }
-    written = ::fsync(fd) == 0 && written;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (::fsync(fd) != 0 && error == 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     return true;
@@ -81,7 +118,13 @@ bool writeFileAtomically(const std::string& path, std::string_view content) {
 
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
+// A console that ends without endProgram (a failure or a lost terminal unwinding to the program
+// entry) closes what was written as it went and drops every settings write that was not
+// closed: the file keeps its old content rather than a half-made one.
 Console::~Console() {
+    for (std::unique_ptr<Channel>& open : channels_) {
+        if (open && open->mode == FileMode::AtomicOutput) open.reset();
+    }
     try {
         closeAllFiles();
     } catch (...) {
@@ -180,14 +223,16 @@ std::string_view trimBlanks(std::string_view text) {
     return text;
 }
 
-// The text of one typed item, or nothing when the line holds more than one item.
+// The text of one typed item, or nothing when the line holds more than one item. Quotes only
+// let a comma into the text; what stands between them is trimmed like any other text, so a
+// quoted run of blanks is the empty text.
 std::optional<std::string> singleTextItem(std::string_view line) {
     std::string_view text = trimBlanks(line);
     if (!text.empty() && text.front() == '"') {
         auto close = text.find('"', 1);
-        if (close == std::string_view::npos) return std::string(text.substr(1));
+        if (close == std::string_view::npos) return std::string(trimBlanks(text.substr(1)));
         if (!trimBlanks(text.substr(close + 1)).empty()) return std::nullopt;
-        return std::string(text.substr(1, close - 1));
+        return std::string(trimBlanks(text.substr(1, close - 1)));
     }
     if (text.find(',') != std::string_view::npos) return std::nullopt;
     return std::string(text);
@@ -263,19 +308,12 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
     open->mode = mode;
     open->path = diskName(name);
     if (mode == FileMode::Input) {
-        std::ifstream in(open->path, std::ios::binary);
-        if (!in) {
-            std::error_code error;
-            bool exists = std::filesystem::exists(open->path, error);
-            throw Failure(exists ? failure::PathFileAccessError : failure::FileNotFound, open->path.string());
-        }
-        std::ostringstream content;
-        content << in.rdbuf();
-        if (in.bad()) throw Failure(failure::DeviceIoError, open->path.string());
-        open->reader.emplace(content.str(), open->path.string());
+        std::string content = readWholeFile(open->path);
+        open->reader.emplace(std::move(content), open->path.string());
     } else if (mode == FileMode::Output) {
+        errno = 0;
         open->out.open(open->path, std::ios::binary | std::ios::trunc);
-        if (!open->out) throw Failure(failure::PathFileAccessError, open->path.string());
+        if (!open->out) throw fileFailure(failure::PathFileAccessError, open->path, errno);
     }
     channels_[number] = std::move(open);
 }
@@ -313,11 +351,12 @@ void Console::closeFile(int number) {
     if (open->mode == FileMode::Input) return;
     if (open->mode == FileMode::AtomicOutput) {
         if (!writeFileAtomically(open->path.string(), open->content))
-            throw Failure(failure::PathFileAccessError, open->path.string());
+            throw fileFailure(failure::PathFileAccessError, open->path, errno);
         return;
     }
+    errno = 0;
     open->out.close();
-    if (open->out.fail()) throw Failure(failure::DeviceIoError, open->path.string());
+    if (open->out.fail()) throw fileFailure(failure::DeviceIoError, open->path, errno);
 }
 
 void Console::closeAllFiles() {

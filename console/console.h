@@ -112,7 +112,7 @@ private:
 
 // Replaces the file's content as one step: a temporary file beside it is written, flushed and
 // renamed over it, so an interrupted write never leaves an empty or half-written file.
-// Returns false when the file could not be written.
+// Returns false when the file could not be written, with errno telling why.
 bool writeFileAtomically(const std::string& path, std::string_view content);
 
 // Where the program file named by the programs lives: beside the running program, or in

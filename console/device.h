@@ -9,11 +9,20 @@ namespace korav {
 
 class ScreenModel;
 
+// Thrown by a device when there is no terminal to go on with: none that can show the screen
+// (refused at the first drawing), or one that hung up or failed during a wait. It unwinds to
+// the program entry, which reports the reason in one line, so open files are closed on the
+// way; it is neither a Failure nor a std::exception, so no program handler takes it.
+struct TerminalUnavailable {
+    std::string reason;
+};
+
 // What the console needs of the machine below it: the real terminal, or a script in tests.
 class Device {
 public:
     virtual ~Device() = default;
 
+    // present, waitKey and idle throw TerminalUnavailable when the terminal cannot be used.
     // Makes the terminal show the screen model as it is now (one batch of changes).
     virtual void present(const ScreenModel& screen) = 0;
     // Waits for one key for at most the given time (nothing: until a key arrives) and returns

@@ -10,12 +10,32 @@ namespace key {
 inline const std::string Enter = "\r";
 inline const std::string Esc = "\x1b";
 inline const std::string Backspace = "\b";
-inline const std::string F9 = std::string("\0C", 2);
-inline const std::string Up = std::string("\0H", 2);
-inline const std::string Left = std::string("\0K", 2);
-inline const std::string Right = std::string("\0M", 2);
-inline const std::string Down = std::string("\0P", 2);
-inline const std::string Ins = std::string("\0R", 2);
+
+// A function or cursor key: character 0 and its PC scan code.
+inline std::string extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+inline const std::string F1 = extended(59);
+inline const std::string F2 = extended(60);
+inline const std::string F3 = extended(61);
+inline const std::string F4 = extended(62);
+inline const std::string F5 = extended(63);
+inline const std::string F6 = extended(64);
+inline const std::string F7 = extended(65);
+inline const std::string F8 = extended(66);
+inline const std::string F9 = extended(67);
+inline const std::string F10 = extended(68);
+inline const std::string F11 = extended(133);
+inline const std::string F12 = extended(134);
+inline const std::string Home = extended(71);
+inline const std::string Up = extended(72);
+inline const std::string PgUp = extended(73);
+inline const std::string Left = extended(75);
+inline const std::string Right = extended(77);
+inline const std::string End = extended(79);
+inline const std::string Down = extended(80);
+inline const std::string PgDn = extended(81);
+inline const std::string Ins = extended(82);
+inline const std::string Del = extended(83);
 }  // namespace key
 
 // Codes of the last character of a key string.

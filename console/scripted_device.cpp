@@ -38,6 +38,13 @@ ScriptedDevice& ScriptedDevice::snapshotWhen(Condition condition, std::string na
     return *this;
 }
 
+ScriptedDevice& ScriptedDevice::hangUp(long emptyPolls) {
+    Event event{emptyPolls, nullptr, std::nullopt, std::nullopt};
+    event.hangUp = true;
+    events_.push_back(std::move(event));
+    return *this;
+}
+
 const ScreenSnapshot& ScriptedDevice::snapshotNamed(const std::string& name) const {
     auto found = snapshots_.find(name);
     if (found == snapshots_.end()) throw std::out_of_range("no snapshot named " + name);
@@ -59,9 +66,15 @@ std::string ScriptedDevice::waitKey(const ScreenModel& screen, std::optional<std
     if (++polls_ > pollBudget_) throw PollBudgetExhausted{"the program polled " + std::to_string(polls_ - 1) + " times"};
     if (observer_) observer_(screen);
     takeSnapshots(screen);
+    if (hungUp_) throw TerminalUnavailable{"the terminal hung up"};
     if (!events_.empty()) {
         Event& next = events_.front();
         bool due = next.condition ? next.condition(screen) : next.emptyPolls == 0;
+        if (due && next.hangUp) {
+            events_.pop_front();
+            hungUp_ = true;
+            throw TerminalUnavailable{"the terminal hung up"};
+        }
         if (due && next.keyString) {
             std::string keyString = *next.keyString;
             events_.pop_front();

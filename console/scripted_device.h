@@ -49,6 +49,9 @@ public:
     // Records the screen under the name when the script reaches this point.
     ScriptedDevice& snapshot(std::string name, long emptyPolls = 0);
     ScriptedDevice& snapshotWhen(Condition condition, std::string name);
+    // The terminal hangs up at the poll after emptyPolls polls: that poll throws
+    // TerminalUnavailable, as do all later ones.
+    ScriptedDevice& hangUp(long emptyPolls = 0);
 
     void setPollBudget(long polls) { pollBudget_ = polls; }
     void setTimeOfDay(std::string hhmmss) { timeOfDay_ = std::move(hhmmss); }
@@ -83,6 +86,7 @@ private:
         Condition condition;
         std::optional<std::string> keyString;
         std::optional<std::string> snapshotName;
+        bool hangUp = false;
     };
     void takeSnapshots(const ScreenModel& screen);
 
@@ -97,6 +101,7 @@ private:
     long polls_ = 0;
     long idleRuns_ = 0;
     int commandStatus_ = 0;
+    bool hungUp_ = false;
     std::chrono::nanoseconds virtualTime_{0};
 };
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "base/cp866.h"
@@ -20,12 +21,16 @@ constexpr int KeysWidth = BoxRight - 2 - KeysColumn;
 
 std::string readableKey(const std::string& key) {
     using namespace korav;
-    if (key == key::F9) return "F9";
-    if (key == key::Up) return "Up";
-    if (key == key::Down) return "Down";
-    if (key == key::Left) return "Left";
-    if (key == key::Right) return "Right";
-    if (key == key::Ins) return "Ins";
+    static const std::pair<const std::string*, const char*> extendedKeys[] = {
+        {&key::F1, "F1"},     {&key::F2, "F2"},       {&key::F3, "F3"},    {&key::F4, "F4"},
+        {&key::F5, "F5"},     {&key::F6, "F6"},       {&key::F7, "F7"},    {&key::F8, "F8"},
+        {&key::F9, "F9"},     {&key::F10, "F10"},     {&key::F11, "F11"},  {&key::F12, "F12"},
+        {&key::Home, "Home"}, {&key::Up, "Up"},       {&key::PgUp, "PgUp"}, {&key::Left, "Left"},
+        {&key::Right, "Right"}, {&key::End, "End"},   {&key::Down, "Down"}, {&key::PgDn, "PgDn"},
+        {&key::Ins, "Ins"},   {&key::Del, "Del"},
+    };
+    for (const auto& [keyString, name] : extendedKeys)
+        if (key == *keyString) return name;
     if (key == key::Enter) return "Enter";
     if (key == key::Esc) return "Esc";
     if (key == key::Backspace) return "Backspace";

@@ -8,15 +8,30 @@
 namespace korav::terminal {
 
 std::optional<std::string> keyForCursesCode(int cursesKey) {
+    if (cursesKey >= KEY_F(1) && cursesKey <= KEY_F(10)) return key::extended(59 + cursesKey - KEY_F(1));
     switch (cursesKey) {
     case KEY_ENTER: return key::Enter;
     case KEY_BACKSPACE: return key::Backspace;
-    case KEY_F(9): return key::F9;
+    case KEY_F(11): return key::F11;
+    case KEY_F(12): return key::F12;
     case KEY_UP: return key::Up;
     case KEY_DOWN: return key::Down;
     case KEY_LEFT: return key::Left;
     case KEY_RIGHT: return key::Right;
+    // The keypad's corner keys and the Find and Select keys of VT220-like terminals sit
+    // where Home, End, PgUp and PgDn sit on a PC keyboard.
+    case KEY_HOME:
+    case KEY_A1:
+    case KEY_FIND: return key::Home;
+    case KEY_END:
+    case KEY_C1:
+    case KEY_SELECT: return key::End;
+    case KEY_PPAGE:
+    case KEY_A3: return key::PgUp;
+    case KEY_NPAGE:
+    case KEY_C3: return key::PgDn;
     case KEY_IC: return key::Ins;
+    case KEY_DC: return key::Del;
     default: return std::nullopt;
     }
 }
@@ -37,6 +52,38 @@ std::optional<std::string> keyForCharacter(char32_t character) {
 
 namespace {
 
+// ESC [ number ~, as VT220, xterm, rxvt and the Linux console send the editing and function keys.
+std::string keyForTildeNumber(std::string_view number) {
+    static constexpr struct {
+        std::string_view number;
+        int scanCode;
+    } keys[] = {
+        {"1", 71},  {"2", 82},  {"3", 83},  {"4", 79},  {"5", 73},  {"6", 81},  {"7", 71},  {"8", 79},
+        {"11", 59}, {"12", 60}, {"13", 61}, {"14", 62}, {"15", 63}, {"17", 64}, {"18", 65}, {"19", 66},
+        {"20", 67}, {"21", 68}, {"23", 133}, {"24", 134},
+    };
+    for (const auto& entry : keys)
+        if (entry.number == number) return key::extended(entry.scanCode);
+    return "";
+}
+
+// The final letter of ESC [ letter or ESC O letter: cursor keys, Home, End and F1 to F4.
+std::string keyForFinalLetter(char final) {
+    switch (final) {
+    case 'A': return key::Up;
+    case 'B': return key::Down;
+    case 'C': return key::Right;
+    case 'D': return key::Left;
+    case 'H': return key::Home;
+    case 'F': return key::End;
+    case 'P': return key::F1;
+    case 'Q': return key::F2;
+    case 'R': return key::F3;
+    case 'S': return key::F4;
+    default: return "";
+    }
+}
+
 // CSI sequences: ESC [ parameters intermediates final. Only unmodified keys count; a parameter
 // list such as "1;5" (Ctrl) makes a different key that the programs do not know.
 EscapeMatch matchCsi(std::string_view parameters, char final, std::size_t length) {
@@ -46,29 +93,16 @@ EscapeMatch matchCsi(std::string_view parameters, char final, std::size_t length
         std::string_view modifier = parameters.substr(number.size() + 1);
         if (modifier != "1") return match;
     }
-    switch (final) {
-    case 'A': if (number.empty() || number == "1") match.key = key::Up; break;
-    case 'B': if (number.empty() || number == "1") match.key = key::Down; break;
-    case 'C': if (number.empty() || number == "1") match.key = key::Right; break;
-    case 'D': if (number.empty() || number == "1") match.key = key::Left; break;
-    case '~':
-        if (number == "2") match.key = key::Ins;
-        else if (number == "20") match.key = key::F9;
-        break;
-    default: break;
-    }
+    if (final == '~')
+        match.key = keyForTildeNumber(number);
+    else if (number.empty() || number == "1")
+        match.key = keyForFinalLetter(final);
     return match;
 }
 
 std::string ss3Key(char final) {
-    switch (final) {
-    case 'A': return key::Up;
-    case 'B': return key::Down;
-    case 'C': return key::Right;
-    case 'D': return key::Left;
-    case 'M': return key::Enter;  // keypad Enter in application mode
-    default: return "";
-    }
+    if (final == 'M') return key::Enter;  // keypad Enter in application mode
+    return keyForFinalLetter(final);
 }
 
 }  // namespace
@@ -81,10 +115,12 @@ std::optional<EscapeMatch> matchEscapeSequence(std::string_view afterEscape) {
         return EscapeMatch{ss3Key(afterEscape[1]), 2};
     }
     if (introducer != '[') return EscapeMatch{key::Esc, 0};
-    // The Linux console sends its first function keys as ESC [ [ letter.
+    // The Linux console sends F1 to F5 as ESC [ [ A to E.
     if (afterEscape.size() >= 2 && afterEscape[1] == '[') {
         if (afterEscape.size() < 3) return std::nullopt;
-        return EscapeMatch{"", 3};
+        char letter = afterEscape[2];
+        std::string key = letter >= 'A' && letter <= 'E' ? key::extended(59 + letter - 'A') : "";
+        return EscapeMatch{key, 3};
     }
     std::size_t position = 1;
     while (position < afterEscape.size()) {

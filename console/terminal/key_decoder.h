@@ -7,8 +7,10 @@
 // Turning what the terminal sends into the console's key strings ("\r", "\x1b", "\0C" ...).
 namespace korav::terminal {
 
-// A key that curses decoded itself (keypad mode), given as its KEY_ code. Nothing for keys the
-// programs have no use for.
+// A key that curses decoded itself (keypad mode), given as its KEY_ code: every function and
+// cursor key of a PC keyboard (F1 to F12, the arrows, Home, End, PgUp, PgDn, Ins, Del) as its
+// extended key string. Nothing for keys a PC keyboard does not have (shifted function keys,
+// mouse and resize events).
 std::optional<std::string> keyForCursesCode(int cursesKey);
 
 // A typed character. Printable characters become their CP866 byte; those without a CP866 code

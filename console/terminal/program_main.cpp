@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "base/failure.h"
 #include "console/terminal/terminal_device.h"
@@ -12,9 +13,11 @@ namespace korav {
 int runTerminalProgram(const std::function<void(Console&)>& program) {
     TerminalDevice device;
     std::optional<Console> console;
-    auto report = [&](const char* text) {
+    // Ending the console closes its files and drops the settings writes that were not closed.
+    auto report = [&](const std::string& text) {
         device.restoreTerminal();
-        std::fprintf(stderr, "korav: %s\n", text);
+        console.reset();
+        std::fprintf(stderr, "korav: %s\n", text.c_str());
         std::fflush(stderr);
         return 1;
     };
@@ -22,15 +25,18 @@ int runTerminalProgram(const std::function<void(Console&)>& program) {
         console.emplace(device);
         device.setPlainExitScreen(&console->screen());
         program(*console);
+    } catch (const TerminalUnavailable& lost) {
+        return report(lost.reason);
     } catch (const Failure& failure) {
-        std::string text = std::string(failureName(failure.number())) + " (" + std::to_string(failure.number()) + ")";
-        return report(text.c_str());
+        // "Path/File access error (75): setup.cfg: Permission denied"
+        return report(failure.what());
     } catch (const std::exception& error) {
         return report(error.what());
     } catch (...) {
         return report("unexpected failure");
     }
     device.restoreTerminal();
+    console.reset();
     return 0;
 }
 

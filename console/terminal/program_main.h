@@ -7,7 +7,10 @@ namespace korav {
 
 // Runs one of the programs on the terminal: makes the terminal device and the console and
 // calls the program. A failure nobody handled restores the terminal and is reported as one
-// line on standard error ("korav: Division by zero (11)"); the result is then 1, otherwise 0.
+// line on standard error with what it concerns ("korav: Path/File access error (75):
+// setup.cfg: Permission denied"), and so is a terminal that cannot be used or hung up; the
+// result is then 1, otherwise 0. Open files are closed on the way out; settings writes that
+// were not closed are dropped.
 // Each program's main() is `return korav::runTerminalProgram(korav::runShell);`.
 int runTerminalProgram(const std::function<void(Console&)>& program);
 

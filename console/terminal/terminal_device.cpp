@@ -23,6 +23,7 @@
 #include "console/process.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_restore.h"
+#include "console/terminal/terminal_type.h"
 
 namespace korav {
 
@@ -63,12 +64,13 @@ std::vector<std::string> printerCommand() {
     return argv;
 }
 
+// Sleeps the duration; a hang-up cuts it short.
 void sleepFor(std::chrono::nanoseconds duration) {
     if (duration <= 0ns) return;
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
     timespec wanted{static_cast<std::time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
     timespec left{};
-    while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
+    while (::nanosleep(&wanted, &left) != 0 && errno == EINTR && !terminal::hungUp()) wanted = left;
 }
 
 }  // namespace
@@ -104,17 +106,38 @@ TerminalDevice::~TerminalDevice() {
     if (activeDevice == this) activeDevice = nullptr;
 }
 
+void TerminalDevice::giveUp(std::string reason) {
+    // A screen that was never shown stays unshown: no plain text of it is printed either.
+    if (mode_ == Mode::Plain) mode_ = Mode::Ended;
+    restoreTerminal();
+    unavailable_ = reason;
+    throw TerminalUnavailable{std::move(reason)};
+}
+
+void TerminalDevice::checkUsable() {
+    if (unavailable_) throw TerminalUnavailable{*unavailable_};
+    if (mode_ == Mode::FullScreen && terminal::hungUp()) giveUp("the terminal hung up");
+}
+
+// The screen is drawn by placing the cursor; a terminal type that cannot (dumb, or an unknown
+// one) would get the whole picture as a stream of text.
+void TerminalDevice::checkTerminalType() {
+    if (std::optional<std::string> problem = terminal::terminalTypeProblem(outputFd_))
+        giveUp("cannot draw the screen: " + *problem);
+}
+
 void TerminalDevice::enterFullScreen() {
+    if (!::isatty(inputFd_) || !::isatty(outputFd_))
+        giveUp("cannot draw the screen: standard input and output must be a terminal");
+    checkTerminalType();
     // Before curses starts: it then leaves SIGINT, SIGTERM and SIGWINCH to these handlers and
     // keeps only its own SIGTSTP handler (which ends and resumes full-screen mode around a stop).
-    if (!::isatty(inputFd_) || !::isatty(outputFd_))
-        throw Failure(failure::DeviceFault, "the screen needs a terminal on standard input and output");
     terminal::installSignalHandlers();
     terminal::saveTerminalMode(inputFd_);
     SCREEN* terminal = newterm(nullptr, stdout, stdin);
     if (terminal == nullptr) {
         const char* type = std::getenv("TERM");
-        throw Failure(failure::DeviceFault, std::string("cannot use terminal type ") + (type ? type : "(none)"));
+        giveUp(std::string("cannot draw the screen: cannot use terminal type \"") + (type ? type : "") + "\"");
     }
     set_term(terminal);
     mode_ = Mode::FullScreen;
@@ -143,8 +166,12 @@ void TerminalDevice::enterFullScreen() {
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
     }
 
+    // The Linux text console and vt100 have no alternate screen: there the picture is
+    // cleared away, leaving the cursor at the top.
+    bool alternateScreen = !capability("smcup").empty() && !capability("rmcup").empty();
+    clearOnExit_ = alternateScreen ? "" : capability("clear");
     terminal::prepareRestore(outputFd_, capability("sgr0") + capability("op") + capability("rmkx") +
-                                            capability("cnorm") + capability("rmcup"));
+                                            capability("cnorm") + capability("rmcup") + clearOnExit_);
     terminal::armRestore();
     tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
     fullRedraw_ = true;
@@ -162,6 +189,7 @@ void TerminalDevice::restoreTerminal() {
     case Mode::FullScreen:
         terminal::disarmRestore();
         endwin();
+        std::fwrite(clearOnExit_.data(), 1, clearOnExit_.size(), stdout);
         break;
     case Mode::HandedOver:
     case Mode::Ended: break;
@@ -219,6 +247,7 @@ void TerminalDevice::showSizeNotice() {
 }
 
 void TerminalDevice::present(const ScreenModel& screen) {
+    checkUsable();
     if (mode_ == Mode::Plain) enterFullScreen();
     if (mode_ != Mode::FullScreen) return;
     takeSignals();
@@ -307,12 +336,13 @@ std::optional<TerminalDevice::Input> TerminalDevice::nextInput(const Deadline& d
         limit = &timeout;
     }
     int ready = ::ppoll(watched, watchedCount, limit, nullptr);
+    checkUsable();
     if (ready <= 0) return std::nullopt;
     if (watchedCount == 2 && (watched[1].revents & POLLIN)) return std::nullopt;
-    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        // The terminal is gone; nothing more will ever be typed.
-        endProgram(1);
-    }
+    // The terminal is gone, nothing more will ever be typed: the program unwinds to its entry,
+    // closing its files on the way.
+    if (watched[0].revents & POLLHUP) giveUp("the terminal hung up");
+    if (watched[0].revents & (POLLERR | POLLNVAL)) giveUp("the terminal failed");
     return readInput(ContinuationMilliseconds);
 }
 
@@ -358,6 +388,7 @@ std::optional<std::string> TerminalDevice::decode(const Input& input) {
 }
 
 std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) {
+    checkUsable();
     if (mode_ == Mode::Plain) enterFullScreen();
     if (mode_ != Mode::FullScreen) return "";
     // Short polling passes are not waited one by one: their time is owed and slept in one
@@ -390,10 +421,12 @@ std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std
 }
 
 void TerminalDevice::idle(const ScreenModel& screen, std::chrono::nanoseconds duration) {
+    checkUsable();
     if (mode_ == Mode::Plain) enterFullScreen();
     setCursorVisible(false);
     present(screen);
     sleepFor(duration);
+    checkUsable();
 }
 
 std::string TerminalDevice::timeOfDay() {

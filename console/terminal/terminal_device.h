@@ -16,7 +16,9 @@ namespace korav {
 
 // The console on a real terminal through ncursesw. Full-screen mode starts with the first
 // present, waitKey or idle, so a program that only prints a few lines and ends leaves them
-// as ordinary text on the terminal.
+// as ordinary text on the terminal. That first drawing refuses (TerminalUnavailable, nothing
+// of the screen printed) when standard input or output is no terminal or the terminal type
+// cannot place the cursor; a hang-up or a terminal fault later ends the program the same way.
 class TerminalDevice final : public Device {
 public:
     TerminalDevice();
@@ -49,6 +51,10 @@ private:
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
     void enterFullScreen();
+    void checkTerminalType();
+    // Throws TerminalUnavailable when the terminal was refused, hung up or failed.
+    void checkUsable();
+    [[noreturn]] void giveUp(std::string reason);
     void takeSignals();
     void adoptTerminalSize();
     void draw(const ScreenModel& screen);
@@ -63,6 +69,10 @@ private:
     void unread(const std::vector<Input>& inputs);
 
     Mode mode_ = Mode::Plain;
+    std::optional<std::string> unavailable_;
+    // Sent after leaving full-screen mode on a terminal without an alternate screen, so the
+    // last picture does not stay behind.
+    std::string clearOnExit_;
     const ScreenModel* plainExitScreen_ = nullptr;
     int inputFd_;
     int outputFd_;

@@ -23,6 +23,7 @@ struct termios savedMode {};
 volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t resizePending = 0;
 volatile std::sig_atomic_t resumePending = 0;
+volatile std::sig_atomic_t hangUpCame = 0;
 int wakePipe[2] = {-1, -1};
 
 // Room for the handlers when the stack itself overflowed.
@@ -53,6 +54,11 @@ void onResize(int) {
 
 void onResume(int) {
     resumePending = 1;
+    wake();
+}
+
+void onHangUp(int) {
+    hangUpCame = 1;
     wake();
 }
 
@@ -117,7 +123,8 @@ void installSignalHandlers() {
     stack.ss_size = sizeof alternateStack;
     sigaltstack(&stack, nullptr);
 
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) install(signal, onEndingSignal, 0);
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT}) install(signal, onEndingSignal, 0);
+    install(SIGHUP, onHangUp, 0);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(signal, onEndingSignal, SA_ONSTACK);
     // No SA_RESTART: a wait in progress returns so the screen can be redrawn at once.
     install(SIGWINCH, onResize, 0);
@@ -138,6 +145,8 @@ bool takeResize() {
     resizePending = 0;
     return true;
 }
+
+bool hungUp() { return hangUpCame != 0; }
 
 bool takeResume() {
     if (!resumePending) return false;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "base/cp866.h"
@@ -83,10 +84,14 @@ TEST_F(ConsoleTest, InputAcceptsTheKindsValues) {
 
 TEST_F(ConsoleTest, TextInputTrimsBlanksAndRefusesASecondItem) {
     device.line("  a b  ").line("").line("a,b").line("\"a,b\"").line("Имя");
+    device.line("\"   \"").line(" \" a \" ").line("\"  open");
     EXPECT_EQ(console.inputText(), "a b");
     EXPECT_EQ(console.inputText(), "");
     EXPECT_EQ(console.inputText(), "a,b") << "the comma line is refused, the quoted one accepted";
     EXPECT_EQ(console.inputText(), std::string("Имя"_cp));
+    EXPECT_EQ(console.inputText(), "") << "quoted blanks";
+    EXPECT_EQ(console.inputText(), "a") << "quoted blanks around a text";
+    EXPECT_EQ(console.inputText(), "open") << "a quote that is not closed";
 }
 
 TEST_F(ConsoleTest, LineInputIgnoresControlKeysAndStopsAtTheLongestLine) {
@@ -133,6 +138,64 @@ TEST_F(ConsoleTest, ReadingFailuresCarryTheirNumbers) {
         console.closeFile(1);
     }
     EXPECT_EQ(failureOf([&] { console.readSingle(3); }), failure::IllegalFunctionCall);
+}
+
+TEST_F(ConsoleTest, FileFailuresNameTheFileAndTheReason) {
+    std::filesystem::create_directory("folder");
+    struct Case {
+        std::function<void()> call;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {[&] { console.openFile("missing.cfg", 1, FileMode::Input); },
+         "File not found (53): missing.cfg: No such file or directory"},
+        {[&] { console.openFile("folder", 1, FileMode::Input); }, "Device I/O error (57): folder: Is a directory"},
+        {[&] { console.openFile("folder", 1, FileMode::Output); },
+         "Path/File access error (75): folder: Is a directory"},
+        {[&] {
+             console.openFile("nowhere/setup.cfg", 1, FileMode::AtomicOutput);
+             console.writeItems(1, {35});
+             console.closeFile(1);
+         },
+         "Path/File access error (75): nowhere/setup.cfg: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no failure for " << c.expected;
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), c.expected.c_str());
+        }
+    }
+}
+
+// A hang-up in a key wait unwinds past the program's own handlers; on the way the report keeps
+// the lines written so far and the settings write that was never closed leaves the old file.
+TEST_F(ConsoleTest, HangUpInAWaitKeepsWrittenLinesAndDropsAnUnclosedSettingsWrite) {
+    writeFile("setup.cfg", "35\r\n");
+    ScriptedDevice hangingUp;
+    hangingUp.line("first").hangUp();
+    auto program = [&] {
+        Console running(hangingUp, PassLengths{});
+        running.openFile("report.sav", 1, FileMode::Output);
+        running.printItems(1, "line 1");
+        running.openFile("setup.cfg", 2, FileMode::AtomicOutput);
+        running.writeItems(2, {5.0f});
+        running.printItems(1, running.inputText());
+        try {
+            running.waitForKey();
+        } catch (const Failure&) {
+            ADD_FAILURE() << "a failure handler took the hang-up";
+        } catch (const std::exception&) {
+            ADD_FAILURE() << "an exception handler took the hang-up";
+        }
+    };
+    EXPECT_THROW(program(), TerminalUnavailable);
+    EXPECT_EQ(fileContent("report.sav"), "line 1\r\nfirst\r\n");
+    EXPECT_EQ(fileContent("setup.cfg"), "35\r\n");
+    int files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(".")) ++files;
+    EXPECT_EQ(files, 2) << "no temporary file is left";
 }
 
 TEST_F(ConsoleTest, AtomicOutputReplacesTheFileOnlyWhenClosed) {

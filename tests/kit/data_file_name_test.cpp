@@ -82,6 +82,12 @@ TEST(DataFileName, NameIsAskedAgainUntilItIsShortAndPlain) {
         {{"a,b", "\"a,b\"", "y"}, "y.sav"},
         {{"  abc  "}, "abc.sav"},
         {{"a b"}, "a b.sav"},
+        // The line input unquotes; blanks inside the quotes are dropped like any others, so
+        // quoted blanks are an empty name.
+        {{"\"abc\""}, "abc.sav"},
+        {{"\"   \"", "\"\"", "z"}, "z.sav"},
+        {{"\" a \""}, "a.sav"},
+        {{"\"  a b  \""}, "a b.sav"},
         {forbiddenInside, "ok.sav"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The console demo in a real terminal: keys decoded into the console's key strings, and the
-# terminal handed back intact when the program is killed by SIGTERM.
+# The console demo in a real terminal: keys decoded into the console's key strings (every
+# function and cursor key of a PC keyboard), and the terminal handed back intact when the
+# program is killed by SIGTERM.
 # Usage: bash keys_test.sh BUILD_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -34,6 +35,10 @@ wait_for "F9 and Esc to be shown" keys_row_has "[F9] [Esc] "
 
 tmux_ send-keys -t test Up Down Left Right IC Enter
 wait_for "the cursor keys, Ins and Enter" keys_row_has "[Up] [Down] [Left] [Right] [Ins] [Enter] "
+tmux_ send-keys -t test F1 F5 F10 F12 Home End
+wait_for "function keys, Home and End" keys_row_has "[F1] [F5] [F10] [F12] [Home] [End] "
+tmux_ send-keys -t test PPage NPage DC F11
+wait_for "PgUp, PgDn, Del and F11" keys_row_has "[PgUp] [PgDn] [Del] [F11] "
 tmux_ send-keys -t test BSpace C
 tmux_ send-keys -t test -l 'жЁ'
 wait_for "Backspace, a letter and Cyrillic typed as UTF-8" keys_row_has "[Backspace] [C] [ж] [Ё] "

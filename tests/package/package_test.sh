@@ -1,0 +1,56 @@
+#!/bin/bash
+# The lab package: cpack makes the Debian package from the build, and it holds the launcher, the
+# installer, the programs that were built and the manual page under /usr, and nothing else (no
+# console demo). The installer and the manual page work from the unpacked package.
+# Usage: bash package_test.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+work=$(mktemp -d "${TMPDIR:-/tmp}/korav-package-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -20 "$work/cpack.log")"
+package=$(ls "$work"/out/korav_*.deb 2>/dev/null | head -n 1)
+[ -n "$package" ] || fail "no korav_*.deb was made: $(ls "$work/out")"
+
+dpkg-deb -c "$package" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort >"$work/files"
+expected=(/usr/bin/korav /usr/bin/korav-setup /usr/libexec/korav/main
+          /usr/share/man/man1/korav.1.gz /usr/share/man/man1/korav-setup.1.gz)
+for program in sdm dpm; do
+    [ -x "$build/libexec/$program" ] && expected+=("/usr/libexec/korav/$program")
+done
+for path in "${expected[@]}"; do
+    grep -qx -- "$path" "$work/files" || fail "the package lacks $path; it holds: $(cat "$work/files")"
+done
+# Nothing but those files and the folders that hold them.
+while read -r path; do
+    [ -z "$path" ] && continue
+    case " ${expected[*]} " in *" $path "*) continue ;; esac
+    for wanted in "${expected[@]}"; do
+        [[ $wanted == "$path"/* ]] && continue 2
+    done
+    fail "the package holds $path, which does not belong in it"
+done <"$work/files"
+
+[ "$(dpkg-deb -f "$package" Package)" = korav ] || fail "the package is not named korav"
+dpkg-deb -f "$package" Depends | grep -q ncurses || fail "the package does not depend on ncurses: $(dpkg-deb -f "$package" Depends)"
+
+# Unpacked, the installer writes setup.cfg, and the manual page formats without warnings.
+dpkg-deb -x "$package" "$work/root"
+mkdir "$work/lab"
+(cd "$work/lab" && "$work/root/usr/bin/korav-setup" >/dev/null) || fail "the packaged korav-setup failed"
+[ "$(od -An -c "$work/lab/setup.cfg" | tr -s ' ')" = " 3 5 \r \n" ] || fail "the packaged korav-setup wrote $(od -c "$work/lab/setup.cfg")"
+if command -v man >/dev/null; then
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/korav.1.gz" 2>"$work/man.err")
+    [ ! -s "$work/man.err" ] || fail "the manual page has warnings: $(cat "$work/man.err")"
+    for section in NAME SYNOPSIS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
+        grep -q "^$section" <<<"$page" || fail "the manual page has no $section section"
+    done
+    page=$(LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/man1/korav-setup.1.gz" 2>&1)
+    grep -q "korav-setup" <<<"$page" || fail "korav-setup(1) does not lead to the manual page"
+fi
+echo "PASS: $(basename "$package") holds $(grep -c . "$work/files") paths, the programs and the manual page"

@@ -75,7 +75,11 @@ std::string stageRecordText(int stageOrdinal, const AllocationTable& a, const Al
                             const CombinationMatrix& matrix) {
     if (matrix.rows() != static_cast<int>(b.size()) || matrix.columns() != static_cast<int>(a.size()))
         throw Failure(failure::SubscriptOutOfRange, "stage record: matrix and tables differ in size");
-    std::string text = recordLine({stageMarker});
+    std::string text;
+    // About a dozen characters a number: the large stages fill the text without regrowing it.
+    const std::size_t numbers = 3 * (a.size() + b.size() + a.size() * b.size());
+    text.reserve(32 + 12 * numbers);
+    text += recordLine({stageMarker});
     text += recordLine({stageOrdinal});
     appendTable(text, a);
     appendTable(text, b);

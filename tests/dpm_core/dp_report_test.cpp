@@ -71,7 +71,8 @@ TEST(DpReport, FileCopyOfTheResultExampleMatchesItsFixture) {
 TEST(DpReport, LimitLinesFollowTheConstraintKindAndThePrinterCopyWidensTheCountField) {
     DpProblem cost = resultExample(ConstraintKind::Cost), weight = resultExample(ConstraintKind::Weight);
     std::vector<float> counts = {0, 2, 123, 2};
-    std::vector<std::string> costLines = dpReportLines(cost, counts, computeSystemValues(cost, counts), ReportCopy::File);
+    std::vector<std::string> costLines =
+        dpReportLines(cost, counts, computeSystemValues(cost, counts), ReportCopy::File);
     std::vector<std::string> weightLines =
         dpReportLines(weight, counts, computeSystemValues(weight, counts), ReportCopy::File);
     ASSERT_EQ(costLines.size(), 27u);  // one limit line, three subsystems

@@ -200,13 +200,9 @@ bool DpProgram::prepareTables() {
     }
     tables_.emplace(problem_);
     computeInitialCounts(problem_, walk.referenceReliability, *tables_);
-    bool fits = buildSubsystemTable(problem_, 1, RowQuantities::All, *tables_) &&
-                buildSubsystemTable(problem_, 2, RowQuantities::All, *tables_);
-    // The later subsystems' tables are built when their stage comes; their lengths are known
-    // now, so data they could not hold are refused before the first stage.
-    for (int slot = 4; fits && slot <= problem_.lastSlot; slot += 2)
-        fits = buildSubsystemTable(problem_, slot, RowQuantities::LimitedOnly, *tables_);
-    if (!fits) {
+    // The later subsystems' tables are built again when their stage comes, the same way;
+    // building them now refuses data they could not hold before the first stage.
+    if (!buildAllSubsystemTables(problem_, *tables_)) {
         tables_.reset();
         refuseOversizedData();
         return false;

@@ -230,7 +230,8 @@ TEST_F(StageDialogs, TheThousandthMarkIsRefusedWithAMessage) {
 }
 
 // Wide initial counts keep the line within column 79 with every digit, and the shorter line
-// of the next stage wipes all of it.
+// of the next stage wipes all of it. A final stage ended without a choice records zeros and
+// every count stays 0.
 TEST_F(StageDialogs, InitialValuesLineNeverReachesTheScrollBar) {
     prepare(dpProblem(ConstraintKind::Cost, 13, 0, {1, 1, 1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}), {10, 12, 1});
     device.snapshot("first stage");
@@ -238,7 +239,8 @@ TEST_F(StageDialogs, InitialValuesLineNeverReachesTheScrollBar) {
     device.snapshot("final stage");
     keys({key::Enter});
     device.setPollBudget(100);
-    runStages();
+    EXPECT_EQ(runStages(), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(lastLines(fileContent("korav.dat"), 4), (std::vector<std::string>{"\"best\"", "0", "0", "0"}));
     EXPECT_EQ(row(device.snapshotNamed("first stage"), 21),
               "  Начальные значения (кол-во элем.) для: 1-ой подсис.: 10  для 2-ой подсис.: 12↓");
     EXPECT_EQ(row(device.snapshotNamed("final stage"), 21),

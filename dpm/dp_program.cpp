@@ -1,5 +1,6 @@
 #include "dpm/dp_program.h"
 
+#include <cmath>
 #include <string>
 
 #include "base/cp866.h"
@@ -116,9 +117,9 @@ void DpProgram::askSubsystemCount() {
     dialog_.write(10, 34, {"(от 3 до 6)"_cp});
     dialog_.showStatus(" Введите данные "_cp);
     const float count = dialog_.enterSingle({.row = 12, .column = 36, .wipeBlanks = 12}, [](float n) {
-        return n > 2 && n < 7 && n == static_cast<float>(static_cast<int>(n));
+        return n > 2 && n < 7 && std::floor(n) == n;
     });
-    problem_.setSubsystemCount(static_cast<int>(count));
+    problem_.setSubsystemCount(toInteger16(count));
     dialog_.removeStatus();
     dialog_.close();
 }

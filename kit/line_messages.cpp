@@ -9,18 +9,23 @@ namespace korav {
 LineMessages::LineMessages(Console& console, float tickerDelay, float& tickerDelayOffset, LeaveProgram leave)
     : console_(console), tickerDelay_(tickerDelay), tickerDelayOffset_(tickerDelayOffset), leave_(std::move(leave)) {}
 
+long long LineMessages::pollsPerStep() const { return nearestWholePasses(tickerDelay_ + tickerDelayOffset_); }
+
+void LineMessages::readKey(Line line) {
+    const std::string key = console_.pollKey();
+    if (key.empty()) return;
+    if (key == key::Esc) leaveProgram(leave_);
+    if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
+    if (key == "+" || key == "=") tickerDelayOffset_ -= 2;
+    if (key == "-" || key == "_") tickerDelayOffset_ += 2;
+    if (key == "M" || key == "m") welcomeKey = "m";
+}
+
+void LineMessages::pollOnce() { readKey(Line::Status); }
+
 void LineMessages::delay(Line line) {
-    const float sum = tickerDelay_ + tickerDelayOffset_;
-    const long long polls = nearestWholePasses(sum);
-    for (long long poll = 0; poll < polls; ++poll) {
-        const std::string key = console_.pollKey();
-        if (key.empty()) continue;
-        if (key == key::Esc) leaveProgram(leave_);
-        if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
-        if (key == "+" || key == "=") tickerDelayOffset_ -= 2;
-        if (key == "-" || key == "_") tickerDelayOffset_ += 2;
-        if (key == "M" || key == "m") welcomeKey = "m";
-    }
+    const long long polls = pollsPerStep();
+    for (long long poll = 0; poll < polls; ++poll) readKey(line);
 }
 
 // Three series of polls; a key other than the speed keys is reported and ends its series.

@@ -56,6 +56,12 @@ public:
     void showContinueMessage();
     // "Ошибка...  " and then the escape message.
     void showErrorMessage();
+    // How many polls each step makes: the ticker delay plus the offset, rounded. At 0 the
+    // messages read no keys at all.
+    long long pollsPerStep() const;
+    // One poll, its key read as the steps read theirs (on the status line).
+    void pollOnce();
+
     // A message that stands on row 1 while a dialog waits, and its way out.
     void slideIn(const LineMessage& message);
     void slideOut(const LineMessage& message);
@@ -68,6 +74,7 @@ private:
     // Steps k = 2..last on row 1: the text from its k-th character at column 1.
     void scrollOut(std::string_view text, int last);
     void delay(Line line);
+    void readKey(Line line);
     void pause();
 
     Console& console_;

@@ -2,11 +2,19 @@
 
 namespace korav {
 
+namespace {
+
+LeaveProgram exitOf(SdSettings& settings, Console& console) {
+    return [&settings, &console] { settings.leave(console); };
+}
+
+}  // namespace
+
 SdScreens::SdScreens(Console& console, SdSettings& settings)
     : console(console),
-      messages(console, settings.tickerDelay, settings.tickerDelayOffset, [&] { settings.leave(console); }),
+      messages(console, settings.tickerDelay, settings.tickerDelayOffset, exitOf(settings, console)),
       status(messages),
-      dialog(console, status, [&] { settings.leave(console); }, steepestDescentButtonRows) {}
+      dialog(console, status, exitOf(settings, console), steepestDescentButtonRows) {}
 
 void SdScreens::repeatUntilEsc(void (LineMessages::*routine)()) {
     static constexpr LineMessage escapeStanding{LineMessages::escapeText, 80, 80, 20};

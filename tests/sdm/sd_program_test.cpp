@@ -87,7 +87,7 @@ TEST_F(SdmFlow, WholeSessionFromStartUpToTheMenuShell) {
     device.line("bad.name").line("").line("my rep");  // refused, refused, a blank inside
     device.snapshot("task").key("x").key("!");        // MinCost
     device.line("0").line("-3").line("2");
-    device.key("\"");                                 // FailureRate
+    device.key("z").key("\"");                       // FailureRate
     device.line("0").line("1000");
     device.line("0.002").line("0.0001").line("0");
     device.line("0").line("1").line("2");
@@ -115,6 +115,7 @@ TEST_F(SdmFlow, WholeSessionFromStartUpToTheMenuShell) {
               std::string::npos)
         << "the viewer is shown the report in the terminal's characters";
     EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
+    EXPECT_EQ(device.idleRuns(), 2 + 2 + 3 + 3) << "one pause after each accepted element value";
 
     EXPECT_TRUE(matchesGolden("sdm_task", device.snapshotNamed("task")));
     EXPECT_TRUE(matchesGolden("sdm_probability", device.snapshotNamed("probability 2")));
@@ -131,7 +132,7 @@ TEST_F(SdmFlow, WholeSessionFromStartUpToTheMenuShell) {
 TEST_F(SdmFlow, FailureRatesGiveTheReportedProbabilities) {
     device.key("x").line("rates").key("2").line("2").key("2");
     device.line("1000").line("0.002").line("0.0001").line("0");
-    device.line("10").line("20").line("15").key("y");
+    device.line("10").line("20").line("0").line("15").key("y");
     device.key("n").key(key::Esc);
     device.setCommandStatus(127);
     expectMenuShellStarted(runSdm());

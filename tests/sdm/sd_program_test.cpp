@@ -196,6 +196,16 @@ TEST_F(SdmFlow, RunBeyondTheDimensionEndsInTheFailureBox) {
     EXPECT_FALSE(std::filesystem::exists("abc.sav")) << "no partial result is reported";
 }
 
+// A korav.cfg that can be neither read nor written (here a directory) gives the failure box,
+// and the exit still starts the menu shell.
+TEST_F(SdmFlow, UnwritableKoravCfgDoesNotKeepTheProgramFromLeaving) {
+    std::filesystem::create_directory("korav.cfg");
+    device.snapshot("failure box").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", std::nullopt));
+    EXPECT_NE(row(device.snapshotNamed("failure box").text, 10).find("Произошел сбой в программе."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory("korav.cfg"));
+}
+
 TEST_F(SdmFlow, EscAtAnyChoiceLeaves) {
     device.key("x").line("abc").key(key::Esc);
     expectMenuShellStarted(runSdm());

@@ -2,7 +2,8 @@
 # The installed steepest-descent program in a real 80 x 25 terminal, started from the menu
 # shell: the first start without korav.cfg goes straight back and creates it; the second takes
 # the worked example typed in under a name with a blank inside, writes the report into the
-# working directory, shows it with a stand-in viewer that records its arguments, and Esc leads
+# working directory, shows it with a stand-in viewer that records its arguments, prints it to a
+# stand-in printer, and Esc leads
 # back to the shell, which leaves a sane terminal.
 # Usage: bash sdm_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -22,9 +23,14 @@ printf '%s\n' "\$#" "\$@" >"$TEST_DIR/viewer-args.txt"
 cp "\$1" "$TEST_DIR/viewed.txt"
 VIEWER
 chmod +x "$TEST_DIR/viewer"
+cat >"$TEST_DIR/printer" <<PRINTER
+#!/bin/sh
+cat >"$TEST_DIR/printed.txt"
+PRINTER
+chmod +x "$TEST_DIR/printer"
 
 cat >"$TEST_DIR/session.sh" <<SESSION
-KORAV_VIEWER="$TEST_DIR/viewer" "$korav"
+KORAV_VIEWER="$TEST_DIR/viewer" KORAV_PRINTER="$TEST_DIR/printer" "$korav"
 echo "korav ended with status \$?"
 stty -a >"$TEST_DIR/stty-end.txt"
 PS1='$ ' exec sh -i
@@ -75,7 +81,7 @@ type_value "Введите стоимость  2  элемента" 15
 type_value "Введите стоимость  3  элемента" 20
 type_value "Введите вероятность для резервированной системы" 0.99
 answer "Вы уверены, что все данные ввели правильно?" y
-answer "Хотите ли Вы Распечатать результаты на принтере?" n
+answer "Хотите ли Вы Распечатать результаты на принтере?" y
 wait_for "the final box" pane_contains "Результаты Ваших вычислений сохранены в файле"
 pane_contains "my rep.sav" || fail "the final box does not name the data file"
 
@@ -87,6 +93,8 @@ case "$(sed -n 2p "$TEST_DIR/viewer-args.txt")" in
 *"-my rep.sav") ;;
 *) fail "the viewer was shown $(sed -n 2p "$TEST_DIR/viewer-args.txt")" ;;
 esac
+cmp -s "$TEST_DIR/printed.txt" "$source_dir/tests/golden/sdm_min_cost_printer.txt" ||
+    fail "the printer was not sent the printer version"
 grep -qF "║   3│   4│   5│-------│-------│-------│  9│0.9950│ 190║" "$TEST_DIR/viewed.txt" ||
     fail "the viewer's copy is not the report in UTF-8"
 

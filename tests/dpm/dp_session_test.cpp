@@ -17,6 +17,7 @@
 #include "dpm/dp_program.h"
 #include "golden.h"
 #include "kit/texts.h"
+#include "program_run.h"
 #include "test_support.h"
 
 using namespace korav;
@@ -75,16 +76,7 @@ protected:
     // Delay 0: the animations take no polls and the welcome's waits wait for a key.
     std::optional<ProgramExit> runProgram(std::optional<std::string> setupFile = "0\r\n") {
         if (setupFile) writeFile("setup.cfg", *setupFile);
-        Console console(device, PassLengths{});
-        try {
-            runDpProgram(console);
-        } catch (const ProgramExit& exit) {
-            finalScreen = console.screen().text();
-            return exit;
-        } catch (const PollBudgetExhausted&) {
-            finalScreen = console.screen().text();
-        }
-        return std::nullopt;
+        return korav::testing::runOnScriptedConsole(device, runDpProgram, finalScreen);
     }
 
     void welcomeAndName(std::string_view name) {

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "console/scripted_device.h"
 #include "golden.h"
+#include "program_run.h"
 #include "test_support.h"
 
 using namespace korav;
@@ -45,16 +46,7 @@ protected:
                                       std::optional<std::string> offsetFile = "0\r\n") {
         if (setupFile) writeFile("setup.cfg", *setupFile);
         if (offsetFile) writeFile("korav.cfg", *offsetFile);
-        Console console(device, PassLengths{});
-        try {
-            runSteepestDescentProgram(console);
-        } catch (const ProgramExit& exit) {
-            finalScreen = console.screen().text();
-            return exit;
-        } catch (const PollBudgetExhausted&) {
-            finalScreen = console.screen().text();
-        }
-        return std::nullopt;
+        return korav::testing::runOnScriptedConsole(device, runSteepestDescentProgram, finalScreen);
     }
 
     void expectMenuShellStarted(const std::optional<ProgramExit>& exit) {

@@ -10,6 +10,7 @@
 #include "console/scripted_device.h"
 #include "golden.h"
 #include "kit/texts.h"
+#include "program_run.h"
 #include "test_support.h"
 
 using namespace korav;
@@ -31,16 +32,7 @@ protected:
     // Runs the shell until it ends or hands over; nothing when it would poll for ever.
     std::optional<ProgramExit> runShell(std::optional<std::string> setupFile = "0\r\n") {
         if (setupFile) writeFile("setup.cfg", *setupFile);
-        Console console(device, PassLengths{});
-        try {
-            runMenuShell(console);
-        } catch (const ProgramExit& exit) {
-            finalScreen = console.screen().text();
-            return exit;
-        } catch (const PollBudgetExhausted&) {
-            finalScreen = console.screen().text();
-        }
-        return std::nullopt;
+        return korav::testing::runOnScriptedConsole(device, runMenuShell, finalScreen);
     }
 
     // Takes a snapshot once the key just scripted has been handled by one pass.

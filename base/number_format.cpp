@@ -455,6 +455,13 @@ ParsedSingle parseSingle(std::string_view text) {
     long magnitude = n.exponent + static_cast<long>(n.digits.size());  // value < 10^magnitude
     if (magnitude > 39) return {ParseStatus::OutOfRange, 0.0f};
     if (magnitude <= -46) return {ParseStatus::Ok, std::copysign(0.0f, sign)};  // below 2^-150
+    // The library's reading rounds to the nearest single as well and is far quicker; values it
+    // leaves out (near the ends of the range) take the exact comparison below.
+    std::string canonical = n.digits + "e" + std::to_string(n.exponent);
+    float quick = 0;
+    auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), quick);
+    if (error == std::errc() && end == canonical.data() + canonical.size() && std::isnormal(quick))
+        return {ParseStatus::Ok, std::copysign(quick, sign)};
     std::uint32_t bits = 0;
     if (!nearestSingle(n.digits, n.exponent, bits)) return {ParseStatus::OutOfRange, 0.0f};
     return {ParseStatus::Ok, std::copysign(std::bit_cast<float>(bits), sign)};

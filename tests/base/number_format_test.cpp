@@ -371,3 +371,25 @@ TEST(NumberParse, Integers) {
 
 }  // namespace
 }  // namespace korav
+
+// Typed and read numbers agree with the C library's correctly rounded reading, across the range
+// and at the edges where the quick reading hands over to the exact one.
+TEST(ParseSingle, AgreesWithTheCorrectlyRoundedReading) {
+    using namespace korav;
+    std::mt19937_64 random(20261223);
+    std::uniform_int_distribution<int> digitCount(1, 25), digit(0, 9), exponent(-50, 40);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        int count = digitCount(random);
+        for (int i = 0; i < count; ++i) text += static_cast<char>('0' + digit(random));
+        text += "E" + std::to_string(exponent(random));
+        float expected = std::strtof(text.c_str(), nullptr);
+        ParsedSingle parsed = parseSingle(text);
+        if (std::isinf(expected)) {
+            EXPECT_EQ(parsed.status, ParseStatus::OutOfRange) << text;
+            continue;
+        }
+        ASSERT_EQ(parsed.status, ParseStatus::Ok) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(parsed.value), std::bit_cast<std::uint32_t>(expected)) << text;
+    }
+}

@@ -2,15 +2,13 @@
 #include <string_view>
 
 #include "base/cp866.h"
+#include "base/system_texts.h"
 
 // Texts of the system that all three programs share.
 namespace korav::texts {
 
 using namespace korav::literals;
 
-// The copyright text (32 characters); the shell's first ticker message and the About box
-// frame it with blanks.
-inline constexpr std::string_view copyright = "(c) 1994-2026 Лаборатория КОНАДИ"_cp;
 // The copyright line that slides along row 22 in the steepest-descent program (45 characters,
 // the last three blanks).
 inline constexpr std::string_view copyrightLine45 = "(c) 1994-2026 Лаборатория КОНАДИ, VER. 2.0   "_cp;
@@ -27,7 +25,6 @@ inline constexpr std::string_view hiddenStatement = "Надежность - эт
 }  // namespace korav::texts
 
 namespace korav::texts {
-static_assert(copyright.size() == 32);
 static_assert(copyrightLine45.size() == 45);
 static_assert(academyLine.size() == 65);
 static_assert(departmentLine.size() == 48);

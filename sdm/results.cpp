@@ -8,8 +8,6 @@ namespace korav {
 
 using namespace literals;
 
-static_assert(reportCopyright == texts::copyright, "the report names the system's copyright");
-
 namespace {
 
 constexpr int reportChannel = 2;

@@ -42,9 +42,9 @@ std::vector<std::string> dpReportLines(const DpProblem& problem, const std::vect
     std::vector<std::string> lines;
     auto line = [&](std::string text) { lines.push_back(std::move(text)); };
 
-    line(std::string(dpReportCopyrightLine));
+    line(" " + std::string(texts::copyright));
     line(std::string(" Коравеллина. Метод динамического программирования.  VER. 2.0 "_cp));
-    line(std::string(dpReportRightsLine));
+    line(" " + std::string(texts::rights));
     line("");
     line("");
     line(std::string("На систему были наложены следующие ограничения:"_cp));

@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "base/cp866.h"
+#include "base/report_copy.h"
+#include "base/system_texts.h"
 #include "dpm/core/dp_problem.h"
 
 namespace korav {
-
-// The copyright block's first and last lines at the head of the report.
-inline constexpr std::string_view dpReportCopyrightLine = " (c) 1994-2026 Лаборатория КОНАДИ"_cp;
-inline constexpr std::string_view dpReportRightsLine = " Все права защищены."_cp;
 
 struct DpResult {
     float reliability = 1;
@@ -22,7 +20,6 @@ struct DpResult {
 // elementCounts indexed 1..N.
 DpResult computeSystemValues(const DpProblem& problem, const std::vector<float>& elementCounts);
 
-enum class ReportCopy { File, Printer };
 // The report's lines; the printer copy differs in the width of the count field.
 std::vector<std::string> dpReportLines(const DpProblem& problem, const std::vector<float>& elementCounts,
                                        const DpResult& result, ReportCopy copy);

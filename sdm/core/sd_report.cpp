@@ -80,10 +80,10 @@ void SdReport::writeLines(ReportCopy copy, const std::function<void(std::string_
     const long n = problem_.elementCount;
 
     if (printer) blankLines(3);
-    indented({reportCopyright});
+    indented({texts::copyright});
     indented({"Коравеллина. Метод наискорейшего спуска (подъема).  VER. 2.0"_cp, printer ? "" : " "});
     indented({reportAuthors});
-    indented({reportRights});
+    indented({texts::rights});
     blankLines(2);
     if (minCost) {
         indented({"ЗАДАНИЕ:  При минимальных затратах удовлетворить требования"_cp});

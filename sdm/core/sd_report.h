@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "base/cp866.h"
+#include "base/report_copy.h"
+#include "base/system_texts.h"
 #include "sdm/core/sd_problem.h"
 #include "sdm/core/step_tables.h"
 
@@ -12,12 +14,8 @@ namespace korav {
 using namespace literals;
 
 // The report's own lines at its head.
-inline constexpr std::string_view reportCopyright = "(c) 1994-2026 Лаборатория КОНАДИ"_cp;
 inline constexpr std::string_view reportAuthors = "Авторы: кафедра теории надежности и диагностики"_cp;
-inline constexpr std::string_view reportRights = "Все права защищены."_cp;
 
-// Which copy of the report: the data file's, or the printer's with its wider margin.
-enum class ReportCopy { File, Printer };
 
 // A gain or a system probability rounded to four decimals for the report: the nearest whole
 // number of ten-thousandths, halves to the even one, at any size.

@@ -106,8 +106,8 @@ void DpProgram::askConstraintKind() {
     dialog_.write(15, 28, {"Стоимость и вес системы"_cp});
     dialog_.showStatus(" Выберите ограничения "_cp);
     problem_.constraintKind = static_cast<ConstraintKind>(dialog_.chooseOption());
-    dialog_.removeStatus();
     dialog_.close();
+    dialog_.removeStatus();
 }
 
 // Only whole numbers 3 to 6 give a slot numbering; 3.5 is refused like 2 or 7.
@@ -120,8 +120,8 @@ void DpProgram::askSubsystemCount() {
         return n > 2 && n < 7 && std::floor(n) == n;
     });
     problem_.setSubsystemCount(toInteger16(count));
-    dialog_.removeStatus();
     dialog_.close();
+    dialog_.removeStatus();
 }
 
 void DpProgram::inputPause() {
@@ -158,8 +158,8 @@ void DpProgram::askUnitValues() {
             dialog_.wipe(9, quantity.promptColumn, quantity.promptBlanks);
             inputPause();
         }
-        dialog_.removeStatus();
         dialog_.close();
+        dialog_.removeStatus();
     }
 }
 
@@ -180,8 +180,8 @@ void DpProgram::askLimit(DialogColours colours, std::string_view firstLine, int 
     dialog_.wipe(13, 36, 23);
     // A fixed pause, whatever the ticker pace.
     for (int i = 0; i < 5; ++i) console_.idlePasses(30000);
-    dialog_.removeStatus();
     dialog_.close();
+    dialog_.removeStatus();
 }
 
 bool DpProgram::confirmData() {

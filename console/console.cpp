@@ -339,11 +339,11 @@ void Console::endPrintJob() {
     device_.print(copy);
 }
 
-RecordReader& Console::reader(int number) { return *channel(number, false).reader; }
+RecordReader& Console::records(int number) { return *channel(number, false).reader; }
 
-std::string Console::readText(int number) { return reader(number).readText(); }
-float Console::readSingle(int number) { return reader(number).readSingle(); }
-std::int16_t Console::readInteger(int number) { return reader(number).readInteger(); }
+std::string Console::readText(int number) { return records(number).readText(); }
+float Console::readSingle(int number) { return records(number).readSingle(); }
+std::int16_t Console::readInteger(int number) { return records(number).readInteger(); }
 
 void Console::closeFile(int number) {
     if (!isOpen(number)) return;

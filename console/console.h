@@ -81,6 +81,8 @@ public:
     // Writes the text as the screen would get it; channel Printer collects the printer copy.
     void printItems(int channel, std::string_view text, bool lineEnd = true);
     std::string readText(int channel);
+    // The items of a channel open for reading, for readers that go over a file more than once.
+    RecordReader& records(int channel);
     std::int16_t readInteger(int channel);
     float readSingle(int channel);
     void closeFile(int channel);
@@ -100,7 +102,6 @@ private:
     std::string inputLine();
     std::string inputItem(InputKind kind, std::int16_t* integer, float* single);
     Channel& channel(int number, bool writing);
-    RecordReader& reader(int channel);
 
     Device& device_;
     PassLengths passes_;

@@ -1,7 +1,5 @@
 #include "dpm/stage_run.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/cp866.h"
@@ -113,16 +111,12 @@ void StageRun::moveCursor(StageCursor& cursor, CursorMove direction, const Stage
     if (outcome.verticalThumbRow) view_.drawVerticalThumb(*outcome.verticalThumbRow);
 }
 
-// The work file is read back whole; every pass of the trace-back starts from its first item.
+// Every pass of the trace-back reads the work file from its first item.
 std::vector<float> StageRun::traceBackWorkFile() {
-    const std::string name(workFileName);
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw Failure(failure::FileNotFound, name);
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw Failure(failure::DeviceIoError, name);
-    RecordReader reader(content.str(), name);
-    return traceBack(problem_, reader, best_.values);
+    console_.openFile(workFileName, workFileChannel_, FileMode::Input);
+    std::vector<float> counts = traceBack(problem_, console_.records(workFileChannel_), best_.values);
+    console_.closeFile(workFileChannel_);
+    return counts;
 }
 
 }  // namespace korav

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "sdm/core/sd_problem.h"
+#include "sdm/core/step_tables.h"
+
+namespace korav {
+
+// The method of steepest descent: from one element in every subsystem, each step adds one
+// element where the relative gain of the subsystem's probability per unit of cost is the
+// greatest, until the task's condition holds. Formulas are evaluated in extended precision
+// and every stored value is rounded to a single. A division by zero is 11, a value beyond the
+// single range 6 and a column beyond the tables 9; no infinity or NaN reaches a table.
+class SteepestDescent {
+public:
+    SteepestDescent(const SdProblem& problem, StepTables& tables) : problem_(problem), tables_(tables) {}
+
+    // Entry 0 of the system tables from the entered elements: the product of the probabilities
+    // and the sum of the costs, each running value rounded to a single in ascending order.
+    void setInitialSystemValues();
+
+    // Makes steps until the stopping test holds (at least one) and returns J, the last column.
+    std::int16_t run();
+
+    // Column j of gain from column j of count.
+    void computeGains(long column);
+    // The subsystem with the greatest gain in column j; equal gains go to the lowest number.
+    int chooseElement(long column) const;
+    // Advances j and fills column j of count and entry j - 1 of chosenCount, systemReliability
+    // and systemCost, for one more element in the chosen subsystem.
+    void applyStep(int chosen);
+    // The stopping test on the entries the last step wrote.
+    bool isFinished() const;
+
+private:
+    const SdProblem& problem_;
+    StepTables& tables_;
+};
+
+}  // namespace korav

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "base/checked.h"
+
+namespace korav {
+
+// The tables of a steepest-descent run. Column j of count holds the element counts after
+// j - 1 steps and column j of gain the gains computed from them; entry k of the system tables
+// holds the system's probability and cost after k steps, and entry k of chosenCount the count
+// the subsystem chosen at step k had before it. Every entry is a single, zero when created.
+class StepTables {
+public:
+    StepTables() = default;
+    // The system tables with indexes 0..D, D being the dimension to the nearest whole number:
+    // entry 0 is 1 and 0 until the costs are known, and the step counter starts at 1. A
+    // negative D is 9, one beyond 32767 is 6.
+    explicit StepTables(float stepDimension);
+
+    // count and gain over rows 0..n and columns 0..D, chosenCount over 0..D; every count of
+    // column 1 is 1. All the tables together above 2 GiB are 7; a D below n (or 0) is 9.
+    void createElementTables(std::int16_t elementCount);
+
+    std::int16_t dimension() const { return dimension_; }
+    // J: the last column of count that holds values (after a run; 1 before it).
+    std::int16_t lastColumn() const { return toInteger16(stepCounter); }
+
+    CheckedArray<float> systemReliability;
+    CheckedArray<float> systemCost;
+    CheckedTable<float> count;
+    CheckedTable<float> gain;
+    CheckedArray<float> chosenCount;
+    // j: a whole number held as a single, converted to the nearest integer where it indexes.
+    float stepCounter = 1;
+
+private:
+    std::int16_t dimension_ = 0;
+};
+
+}  // namespace korav

@@ -1,0 +1,130 @@
+#include "sdm/core/sd_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/cp866.h"
+#include "golden.h"
+#include "sdm/core/steepest_descent.h"
+
+using namespace korav;
+using namespace korav::literals;
+using korav::testing::matchesGolden;
+
+namespace {
+
+// A problem run as the program runs it: the element arrays, the tables, the initial values.
+struct ReportedRun {
+    ReportedRun(TaskKind task, std::vector<std::pair<float, float>> elements, float requirement) {
+        problem.taskKind = task;
+        problem.createElementArrays(static_cast<std::int16_t>(elements.size()));
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            problem.probability[static_cast<long>(i + 1)] = elements[i].first;
+            problem.cost[static_cast<long>(i + 1)] = elements[i].second;
+        }
+        (task == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = requirement;
+        tables = StepTables(problem.stepDimension);
+        tables.createElementTables(problem.elementCount);
+        SteepestDescent descent(problem, tables);
+        descent.setInitialSystemValues();
+        descent.run();
+    }
+    std::vector<std::string> lines(ReportCopy copy) const {
+        std::vector<std::string> written;
+        SdReport(problem, tables).writeLines(copy, [&](std::string_view line) { written.emplace_back(line); });
+        return written;
+    }
+    // The copy as a file holds it: CP866 lines ended by CR LF.
+    std::string text(ReportCopy copy) const {
+        std::string joined;
+        for (const std::string& line : lines(copy)) joined += line + "\r\n";
+        return joined;
+    }
+    std::vector<std::string> table() const {
+        std::vector<std::string> written;
+        SdReport(problem, tables).writeTable([&](std::string_view line) { written.emplace_back(line); });
+        return written;
+    }
+
+    SdProblem problem;
+    StepTables tables;
+};
+
+const std::vector<std::pair<float, float>> workedExample = {{0.9f, 10}, {0.8f, 15}, {0.7f, 20}};
+
+}  // namespace
+
+// Both copies of the worked example's report, byte for byte (CP866, CR LF).
+TEST(SdReport, WorkedExampleReportsMatchTheirFixtures) {
+    ReportedRun minCost(TaskKind::MinCost, workedExample, 0.99f);
+    EXPECT_TRUE(matchesGolden("sdm_min_cost_report", minCost.text(ReportCopy::File)));
+    EXPECT_TRUE(matchesGolden("sdm_min_cost_printer", minCost.text(ReportCopy::Printer)));
+    ReportedRun maxReliability(TaskKind::MaxReliability, workedExample, 100);
+    EXPECT_TRUE(matchesGolden("sdm_max_reliability_report", maxReliability.text(ReportCopy::File)));
+}
+
+TEST(SdReport, TableOfTheWorkedExampleBeginsAndEndsAsShown) {
+    ReportedRun run(TaskKind::MinCost, workedExample, 0.99f);
+    const std::vector<std::string> table = run.table();
+    ASSERT_EQ(table.size(), 3u + 10u + 1u);
+    const char* expected[] = {
+        "╔════╤════╤════╤═══════╤═══════╤═══════╤═══╤══════╤════╗",
+        "║m(1)│m(2)│m(3)│  g(1) │  g(2) │  g(3) │ j │ P(j) │C(j)║",
+        "╟════╪════╪════╪═══════╪═══════╪═══════╪═══╪══════╪════╢",
+        "║   1│   1│   1│ 0.0100│ 0.0133│ 0.0150│  0│0.5040│  45║",
+        "║   1│   1│   2│ 0.0100│ 0.0133│ 0.0035│  1│0.6552│  65║",
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(fromCp866(table[i]), expected[i]) << i;
+    EXPECT_EQ(fromCp866(table[12]), "║   3│   4│   5│-------│-------│-------│  9│0.9950│ 190║");
+    EXPECT_EQ(fromCp866(table[13]), "╚════╧════╧════╧═══════╧═══════╧═══════╧═══╧══════╧════╝");
+    for (const std::string& line : table) EXPECT_EQ(line.size(), 17u + 13u * 3u);
+}
+
+TEST(SdReport, OneStepShowsNoGainsInItsSecondRow) {
+    ReportedRun run(TaskKind::MaxReliability, workedExample, 10);
+    const std::vector<std::string> table = run.table();
+    ASSERT_EQ(table.size(), 3u + 2u + 1u);
+    EXPECT_EQ(fromCp866(table[4]), "║   1│   1│   2│-------│-------│-------│  1│0.6552│  65║");
+}
+
+TEST(SdReport, WideTablesAreNeitherWrappedNorCut) {
+    std::vector<std::pair<float, float>> elements(12, {0.9f, 1});
+    ReportedRun run(TaskKind::MaxReliability, elements, 13);
+    const std::vector<std::string> table = run.table();
+    const std::string heading = fromCp866(table[1]);
+    EXPECT_NE(heading.find("m(9)│m(%10)│m(%11)│m(%12)│  g(1) │"), std::string::npos) << heading;
+    EXPECT_NE(heading.find("  g(9) │  g(%10) │"), std::string::npos) << heading;
+    EXPECT_EQ(table[0].size(), 17u + 13u * 12u);
+    EXPECT_EQ(table[3].size(), 17u + 13u * 12u);
+}
+
+// Four decimals through a 16-bit integer would overflow from 3.27675 on; the rounding has no
+// such limit, and a gain wider than its picture shows in the "%" form.
+TEST(SdReport, LargeGainsAreRoundedAndTheReportCompletes) {
+    struct Case {
+        float value, rounded;
+    };
+    const Case cases[] = {{0.00005f, 0}, {0.03125f, 0.0312f}, {0.09375f, 0.0938f}, {0.99995f, 0.9999f}, {0.99996f, 1}, {3.27675f, 3.2768f},
+                          {5, 5}, {-0.00004f, 0}, {123456.789f, 123456.7891f}, {3e38f, 3e38f}};
+    for (Case c : cases) EXPECT_EQ(roundedToFourDecimals(c.value), c.rounded) << c.value;
+
+    ReportedRun cheap(TaskKind::MaxReliability, {{0.5f, 0.1f}}, 0.25f);
+    const std::vector<std::string> lines = cheap.lines(ReportCopy::File);
+    EXPECT_EQ(fromCp866(lines.back()), " результатам Ваших вычислений.");
+    const std::vector<std::string> table = cheap.table();
+    EXPECT_EQ(fromCp866(table[3]), "║   1│ 5.0000│  0│0.5000│   0║") << "0.25 / (0.5 * 0.1)";
+
+    ReportedRun cheaper(TaskKind::MaxReliability, {{0.5f, 0.001f}}, 0.0015f);
+    EXPECT_EQ(fromCp866(cheaper.table()[3]), "║   1│%500.0000│  0│0.5000│   0║");
+}
+
+TEST(SdReport, InputLinesShowEachElementInPlainNumbers) {
+    ReportedRun run(TaskKind::MinCost, {{0.95f, 12.5f}, {1, 3}}, 1);
+    const std::vector<std::string> lines = run.lines(ReportCopy::File);
+    EXPECT_EQ(fromCp866(lines[12]), " Вероятность безотказной работы  1 -го элемента :  .95 ");
+    EXPECT_EQ(fromCp866(lines[13]), " Вероятность безотказной работы  2 -го элемента :  1 ");
+    EXPECT_EQ(fromCp866(lines[15]), " Стоимость элементов  1 -го вида :  12.5 ");
+    EXPECT_EQ(fromCp866(lines[18]), " Вероятность для резервированной системы :  1 ");
+}

@@ -1,0 +1,247 @@
+#include "sdm/core/steepest_descent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sdm/core/sd_report.h"
+#include "test_support.h"
+
+using namespace korav;
+using korav::testing::failureOf;
+
+namespace {
+
+struct Element {
+    float probability, cost;
+};
+
+SdProblem problemOf(TaskKind task, std::vector<Element> elements, float requirement, float stepDimension = 1000) {
+    SdProblem problem;
+    problem.taskKind = task;
+    problem.stepDimension = stepDimension;
+    problem.createElementArrays(static_cast<std::int16_t>(elements.size()));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        problem.probability[static_cast<long>(i + 1)] = elements[i].probability;
+        problem.cost[static_cast<long>(i + 1)] = elements[i].cost;
+    }
+    (task == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = requirement;
+    return problem;
+}
+
+// The tables as data entry leaves them: created at the task question, filled after the costs.
+StepTables tablesFor(const SdProblem& problem) {
+    StepTables tables(problem.stepDimension);
+    tables.createElementTables(problem.elementCount);
+    SteepestDescent(problem, tables).setInitialSystemValues();
+    return tables;
+}
+
+const std::vector<Element> workedExample = {{0.9f, 10}, {0.8f, 15}, {0.7f, 20}};
+
+// One row of the worked example as the report rounds it.
+struct Row {
+    float counts[3];
+    float gains[3];
+    float reliability, cost;
+};
+
+void expectRows(const SdProblem& problem, const StepTables& tables, const std::vector<Row>& rows) {
+    ASSERT_EQ(tables.lastColumn(), static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const long column = static_cast<long>(r + 1);
+        const bool last = r + 1 == rows.size();
+        for (long i = 1; i <= 3; ++i) {
+            EXPECT_EQ(tables.count.at(i, column), rows[r].counts[i - 1]) << "m(" << i << ") row " << r;
+            if (!last)
+                EXPECT_EQ(roundedToFourDecimals(tables.gain.at(i, column)), rows[r].gains[i - 1])
+                    << "g(" << i << ") row " << r;
+        }
+        EXPECT_EQ(roundedToFourDecimals(tables.systemReliability[column - 1]), rows[r].reliability) << "row " << r;
+        EXPECT_EQ(tables.systemCost[column - 1], rows[r].cost) << "row " << r;
+    }
+    (void)problem;
+}
+
+const std::vector<Row> workedExampleRows = {
+    {{1, 1, 1}, {0.0100f, 0.0133f, 0.0150f}, 0.5040f, 45},
+    {{1, 1, 2}, {0.0100f, 0.0133f, 0.0035f}, 0.6552f, 65},
+    {{1, 2, 2}, {0.0100f, 0.0022f, 0.0035f}, 0.7862f, 80},
+    {{2, 2, 2}, {0.0009f, 0.0022f, 0.0035f}, 0.8649f, 90},
+    {{2, 2, 3}, {0.0009f, 0.0022f, 0.0010f}, 0.9247f, 110},
+    {{2, 3, 3}, {0.0009f, 0.0004f, 0.0010f}, 0.9556f, 125},
+    {{2, 3, 4}, {0.0009f, 0.0004f, 0.0003f}, 0.9741f, 145},
+    {{3, 3, 4}, {0.0001f, 0.0004f, 0.0003f}, 0.9830f, 155},
+    {{3, 4, 4}, {0.0001f, 0.0001f, 0.0003f}, 0.9893f, 170},
+    {{3, 4, 5}, {}, 0.9950f, 190},
+};
+
+}  // namespace
+
+TEST(SteepestDescent, WorkedExampleMinCostFillsEveryEntryOfTheTable) {
+    SdProblem problem = problemOf(TaskKind::MinCost, workedExample, 0.99f);
+    StepTables tables = tablesFor(problem);
+    EXPECT_EQ(SteepestDescent(problem, tables).run(), 10);
+    expectRows(problem, tables, workedExampleRows);
+    // The count each chosen subsystem had before its step.
+    const float chosenBefore[] = {1, 1, 1, 2, 2, 3, 2, 3, 4};
+    for (long k = 1; k <= 9; ++k) EXPECT_EQ(tables.chosenCount[k], chosenBefore[k - 1]) << k;
+    EXPECT_EQ(tables.count.at(1, 11), 0) << "nothing beyond the last column";
+}
+
+TEST(SteepestDescent, WorkedExampleMaxReliabilityStopsAtTheFirstCostThatReachesTheLimit) {
+    SdProblem problem = problemOf(TaskKind::MaxReliability, workedExample, 100);
+    StepTables tables = tablesFor(problem);
+    EXPECT_EQ(SteepestDescent(problem, tables).run(), 5);
+    std::vector<Row> rows(workedExampleRows.begin(), workedExampleRows.begin() + 5);
+    expectRows(problem, tables, rows);
+    EXPECT_EQ(tables.systemCost[4], 110) << "the overshoot stays in the table";
+}
+
+TEST(SteepestDescent, NearTieGoesToTheGreaterSingleGain) {
+    SdProblem problem = problemOf(TaskKind::MinCost, {{0.9f, 1}, {0.8f, 2}}, 0.95f);
+    StepTables tables = tablesFor(problem);
+    SteepestDescent descent(problem, tables);
+    descent.computeGains(1);
+    EXPECT_EQ(tables.gain.at(1, 1), 0.100000024f) << "1 - 0.9 as singles";
+    EXPECT_EQ(tables.gain.at(2, 1), 0.099999994f) << "half of 1 - 0.8 as singles";
+    EXPECT_EQ(descent.chooseElement(1), 1);
+    EXPECT_EQ(roundedToFourDecimals(tables.gain.at(1, 1)), roundedToFourDecimals(tables.gain.at(2, 1)))
+        << "both show 0.1000 in the report";
+
+    tables = tablesFor(problem);
+    EXPECT_EQ(SteepestDescent(problem, tables).run(), 3);
+    EXPECT_EQ(roundedToFourDecimals(tables.systemReliability[2]), 0.9504f);
+    EXPECT_EQ(tables.systemCost[2], 6);
+    EXPECT_EQ(tables.count.at(1, 3), 2);
+    EXPECT_EQ(tables.count.at(2, 3), 2);
+}
+
+TEST(SteepestDescent, SingleSubsystemGrowsEveryStep) {
+    const float p = 0.6f, c = 3;
+    SdProblem problem = problemOf(TaskKind::MinCost, {{p, c}}, 0.999f);
+    StepTables tables = tablesFor(problem);
+    const int last = SteepestDescent(problem, tables).run();
+    EXPECT_EQ(last, 8) << "1 - 0.4^8 is the first to reach 0.999";
+    for (long k = 0; k < last; ++k) {
+        const double expected = 1 - std::pow(1.0 - p, k + 1.0);
+        EXPECT_NEAR(tables.systemReliability[k], expected, 1e-6) << k;
+        EXPECT_EQ(tables.systemCost[k], (k + 1) * c) << k;
+        EXPECT_EQ(tables.count.at(1, k + 1), k + 1) << k;
+    }
+}
+
+TEST(SteepestDescent, EqualGainsGoToTheLowestSubsystemSoIdenticalOnesAlternate) {
+    SdProblem problem = problemOf(TaskKind::MaxReliability, {{0.7f, 2}, {0.7f, 2}}, 14);
+    StepTables tables = tablesFor(problem);
+    EXPECT_EQ(SteepestDescent(problem, tables).run(), 6);
+    for (long k = 1; k <= 5; ++k) {
+        const float first = tables.count.at(1, k + 1) - tables.count.at(1, k);
+        EXPECT_EQ(first, k % 2 == 1 ? 1 : 0) << "step " << k;
+    }
+}
+
+TEST(SteepestDescent, PerfectElementHasNoGainAndIsChosenOnlyWhenAllGainsAreZero) {
+    SdProblem problem = problemOf(TaskKind::MaxReliability, {{1, 1}, {0.5f, 5}}, 20);
+    StepTables tables = tablesFor(problem);
+    SteepestDescent(problem, tables).run();
+    for (long column = 1; column < tables.lastColumn(); ++column) {
+        EXPECT_EQ(tables.gain.at(1, column), 0) << column;
+        EXPECT_EQ(tables.count.at(1, column + 1), 1) << column;
+    }
+
+    SdProblem perfect = problemOf(TaskKind::MaxReliability, {{1, 1}, {1, 1}}, 3);
+    StepTables perfectTables = tablesFor(perfect);
+    EXPECT_EQ(SteepestDescent(perfect, perfectTables).run(), 2);
+    EXPECT_EQ(perfectTables.count.at(1, 2), 2) << "all gains 0: subsystem 1";
+    EXPECT_EQ(perfectTables.systemReliability[1], 1);
+}
+
+TEST(SteepestDescent, RequirementAlreadyMetStillMakesOneStep) {
+    struct Case {
+        TaskKind task;
+        float requirement;
+    };
+    for (Case c : {Case{TaskKind::MinCost, 0.5f}, Case{TaskKind::MinCost, 0.3f}, Case{TaskKind::MaxReliability, 45},
+                   Case{TaskKind::MaxReliability, 1}}) {
+        SdProblem problem = problemOf(c.task, workedExample, c.requirement);
+        StepTables tables = tablesFor(problem);
+        EXPECT_EQ(SteepestDescent(problem, tables).run(), 2) << c.requirement;
+        EXPECT_EQ(tables.systemCost[1], 65);
+    }
+}
+
+TEST(SteepestDescent, ColumnsBeyondTheDimensionFail) {
+    // The worked example needs nine steps: with D = 10 they fit exactly.
+    SdProblem fits = problemOf(TaskKind::MinCost, workedExample, 0.99f, 10);
+    StepTables fitsTables = tablesFor(fits);
+    EXPECT_EQ(SteepestDescent(fits, fitsTables).run(), 10);
+
+    // A tenth step would write column 11.
+    SdProblem tenth = problemOf(TaskKind::MinCost, workedExample, 0.996f, 10);
+    StepTables tenthTables = tablesFor(tenth);
+    EXPECT_EQ(failureOf([&] { SteepestDescent(tenth, tenthTables).run(); }), failure::SubscriptOutOfRange);
+    EXPECT_EQ(tenthTables.systemCost[9], 190) << "nine steps were made";
+
+    SdProblem one = problemOf(TaskKind::MinCost, {{0.9f, 1}}, 0.99f, 1);
+    StepTables oneTables = tablesFor(one);
+    EXPECT_EQ(failureOf([&] { SteepestDescent(one, oneTables).run(); }), failure::SubscriptOutOfRange);
+    EXPECT_EQ(oneTables.systemCost[1], 0) << "no step was made";
+}
+
+TEST(StepTables, DimensionsThatCannotHoldTheTablesFail) {
+    struct Case {
+        float dimension;
+        std::int16_t elements;
+        int failure;
+    };
+    const Case cases[] = {
+        {-1, 1, failure::SubscriptOutOfRange},      // at the task question already
+        {-0.6f, 1, failure::SubscriptOutOfRange},   // rounds to -1
+        {32767.5f, 1, failure::Overflow},           // rounds beyond the 16-bit range
+        {0, 1, failure::SubscriptOutOfRange},       // count[i][1] is outside
+        {2, 3, failure::SubscriptOutOfRange},       // chosenCount[3] is outside
+        {32767, 32767, failure::OutOfMemory},       // 8 GiB of tables
+        {32767, 8193, failure::OutOfMemory},        // just above 2 GiB together
+        {-0.4f, 1, failure::SubscriptOutOfRange},   // rounds to 0
+        {3, 3, 0},
+    };
+    for (Case c : cases) {
+        EXPECT_EQ(failureOf([&] {
+                      StepTables tables(c.dimension);
+                      tables.createElementTables(c.elements);
+                  }),
+                  c.failure)
+            << c.dimension << " x " << c.elements;
+    }
+}
+
+TEST(SteepestDescent, ArithmeticFailuresNeverReachATable) {
+    // 1 - p is 1 in extended precision: the subsystem's probability is 0 and its gain divides by it.
+    SdProblem zero = problemOf(TaskKind::MinCost, {{1e-30f, 1}}, 0.9f);
+    StepTables zeroTables = tablesFor(zero);
+    EXPECT_EQ(failureOf([&] { SteepestDescent(zero, zeroTables).computeGains(1); }), failure::DivisionByZero);
+    EXPECT_EQ(zeroTables.gain.at(1, 1), 0);
+
+    // A tiny cost makes the gain larger than any single.
+    SdProblem tiny = problemOf(TaskKind::MinCost, {{0.5f, 1e-40f}}, 0.9f);
+    StepTables tinyTables = tablesFor(tiny);
+    EXPECT_EQ(failureOf([&] { SteepestDescent(tiny, tinyTables).computeGains(1); }), failure::Overflow);
+
+    // Costs whose sum is beyond the single range.
+    SdProblem dear = problemOf(TaskKind::MinCost, {{0.5f, 3e38f}, {0.5f, 3e38f}}, 0.9f);
+    StepTables dearTables(dear.stepDimension);
+    dearTables.createElementTables(2);
+    EXPECT_EQ(failureOf([&] { SteepestDescent(dear, dearTables).setInitialSystemValues(); }), failure::Overflow);
+}
+
+TEST(SteepestDescent, InitialValuesRoundTheRunningProductAndSum) {
+    SdProblem problem = problemOf(TaskKind::MinCost, workedExample, 0.99f);
+    StepTables tables = tablesFor(problem);
+    float product = 1;
+    for (float p : {0.9f, 0.8f, 0.7f}) product = static_cast<float>(static_cast<double>(product) * p);
+    EXPECT_EQ(tables.systemReliability[0], product);
+    EXPECT_EQ(tables.systemCost[0], 45);
+    EXPECT_EQ(tables.stepCounter, 1);
+}

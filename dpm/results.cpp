@@ -1,0 +1,115 @@
+#include "dpm/results.h"
+
+#include <string>
+
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "console/keys.h"
+#include "kit/screen_blocks.h"
+
+namespace korav {
+
+using namespace literals;
+
+namespace {
+
+constexpr int reportChannel = 3;
+
+void printAt(Console& console, int row, int column, std::string_view text) {
+    console.moveCursor(row, column);
+    console.printText(text);
+}
+
+}  // namespace
+
+void showResults(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
+                 const DpResult& result) {
+    const int count = problem.subsystemCount;
+    const std::string shadow = repeated("█"_cp, 33);
+    console.setColors(0, 10);
+    console.clearScreen();
+    console.setColors(0, 7);
+    printAt(console, 2, 25, "┌───────────────────────────────┐"_cp);
+    printAt(console, 3, 25, "│  Результаты Ваших вычислений  │██"_cp);
+    printAt(console, 4, 25, "└───────────────────────────────┘██"_cp);
+    printAt(console, 5, 27, shadow);
+    printAt(console, 7, 25, "┌─────────────────┬─────────────┐"_cp);
+    printAt(console, 8, 25, "│  N ПОДСИСТЕМЫ   │КОЛ-ВО РЕЗЕР.│██"_cp);
+    printAt(console, 9, 25, "│                 │  ЭЛЕМЕНТОВ  │██"_cp);
+    printAt(console, 10, 25, "├─────────────────┼─────────────┤██"_cp);
+    for (int k = 1; k <= count; ++k) printAt(console, 10 + k, 25, "│  Подсистема N   │             │██"_cp);
+    printAt(console, 11 + count, 25, "└─────────────────┴─────────────┘██"_cp);
+    printAt(console, 12 + count, 27, shadow);
+    for (int k = 1; k <= count; ++k) {
+        console.moveCursor(10 + k, 40);
+        console.printText(k);
+        console.moveCursor(10 + k, 46);
+        console.printText(elementCounts.at(static_cast<std::size_t>(k)));
+        console.printText("элем."_cp);
+    }
+
+    console.setColors(6, 2);
+    printAt(console, 19, 3, "Вероятность безотказной работы системы составляет: "_cp);
+    console.printText(pictureNumber("#.#####", result.reliability));
+    printAt(console, 20, 3, "Стоимость системы составляет: "_cp);
+    console.printText(result.cost);
+    printAt(console, 21, 3, "Вес системы составляет: "_cp);
+    console.printText(result.weight);
+
+    console.setColors(0, 2);
+    printOnStatusRow(console, 1,
+                     "                             Для выхода нажмите ESC.                            "_cp);
+}
+
+bool writeReport(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
+                 const DpResult& result) {
+    try {
+        console.openFile(problem.dataFileName, reportChannel, FileMode::AtomicOutput);
+        for (const std::string& line : dpReportLines(problem, elementCounts, result, ReportCopy::File))
+            console.printItems(reportChannel, line);
+        console.closeFile(reportChannel);
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
+}
+
+void showReportNotWritten(Console& console, const DpProblem& problem) {
+    console.setColors(4, 2);
+    printAt(console, 23, 3, "Файл отчета "_cp);
+    console.printText(problem.dataFileName);
+    console.printText(" записать не удалось."_cp);
+}
+
+void waitForEsc(Console& console) {
+    while (keyCode(console.waitForKey()) != code::Esc) {
+    }
+}
+
+void askPrint(Dialog& dialog, const DpProblem& problem, const std::vector<float>& elementCounts,
+              const DpResult& result) {
+    dialog.open({0, 2});
+    dialog.drawYesNo();
+    dialog.write(9, 16, {"Хотите ли Вы рaспечатать результаты на принтере?"_cp});
+    if (dialog.chooseYesNo() && !printReport(dialog.console(), problem, elementCounts, result)) {
+        dialog.write(11, 21, {"Принтер не готов: отчет не напечатан."_cp});
+        dialog.write(16, 29, {"Нажмите любую клавишу"_cp});
+        dialog.console().waitForKey();
+    }
+    dialog.close();
+}
+
+bool printReport(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
+                 const DpResult& result) {
+    try {
+        for (const std::string& line : dpReportLines(problem, elementCounts, result, ReportCopy::Printer))
+            console.printItems(Console::Printer, line);
+        console.endPrintJob();
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korav

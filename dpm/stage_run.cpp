@@ -1,0 +1,128 @@
+#include "dpm/stage_run.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "base/record_line.h"
+#include "console/keys.h"
+#include "dpm/core/work_file.h"
+
+namespace korav {
+
+using namespace literals;
+
+namespace {
+
+constexpr std::string_view workFileName = "korav.dat";
+constexpr std::string_view markRefusedMessage = " Больше 999 элементов в последовательность не войдут "_cp;
+
+}  // namespace
+
+StageRun::StageRun(Console& console, const DpProblem& problem, DpTables& tables, int workFileChannel)
+    : console_(console), problem_(problem), tables_(tables), view_(console, problem, tables),
+      workFileChannel_(workFileChannel) {}
+
+std::vector<float> StageRun::runStages() {
+    const int lastSlot = problem_.lastSlot;
+    for (int slot = 1; slot <= lastSlot - 2; slot += 2) {
+        view_.show(slot, stageOrdinal_, workFileChannel_);
+        StageSelection selection(view_.matrix());
+        selectDominatingSequence(selection);
+        tables_.slots.at(static_cast<std::size_t>(slot) + 2) = buildCompositeTable(view_.matrix(), selection);
+        // The length of every subsystem table was checked before the first stage.
+        if (!buildSubsystemTable(problem_, slot + 3, RowQuantities::LimitedOnly, tables_))
+            throw Failure(failure::SubscriptOutOfRange, "table of slot " + std::to_string(slot + 3));
+        ++stageOrdinal_;
+    }
+    runFinalStage();
+    return traceBackWorkFile();
+}
+
+void StageRun::selectDominatingSequence(StageSelection& selection) {
+    runStageDialog(
+        StageDialog::DominatingSequence, selection,
+        [&](StageCursor& cursor) {
+            switch (selection.toggleMark(cursor.cursorRow, cursor.cursorColumn)) {
+            case MarkResult::Marked: view_.drawCell(cursor, cursor.cursorRow, cursor.cursorColumn, 22); break;
+            case MarkResult::Unmarked: view_.drawCell(cursor, cursor.cursorRow, cursor.cursorColumn, 23); break;
+            case MarkResult::Refused:
+                view_.showRowMessage(markRefusedMessage);
+                rowMessageShown_ = true;
+                break;
+            }
+        },
+        [&] { return selection.markCount() > 0; });
+}
+
+void StageRun::runFinalStage() {
+    view_.show(problem_.lastSlot - 1, stageOrdinal_, workFileChannel_);
+    StageSelection selection(view_.matrix());
+    chooseBestElement(selection);
+    console_.printItems(workFileChannel_, bestRecordText(best_.values), false);
+    console_.closeFile(workFileChannel_);
+}
+
+void StageRun::chooseBestElement(StageSelection& selection) {
+    runStageDialog(
+        StageDialog::FinalChoice, selection,
+        [&](StageCursor& cursor) {
+            const bool marked =
+                toggleBestChoice(selection, best_, view_.matrix(), cursor.cursorRow, cursor.cursorColumn);
+            view_.drawCell(cursor, cursor.cursorRow, cursor.cursorColumn, StageView::cursorColour(marked));
+        },
+        [] { return true; });
+}
+
+void StageRun::runStageDialog(StageDialog dialog, StageSelection& selection,
+                              const std::function<void(StageCursor&)>& onIns, const std::function<bool()>& mayEnd) {
+    StageCursor cursor(view_.matrix().columns(), view_.matrix().rows());
+    view_.drawCell(cursor, 1, 1, StageView::cursorColour(false));
+    view_.showDialogLines(dialog);
+    rowMessageShown_ = false;
+    for (;;) {
+        const int code = keyCode(console_.waitForKey());
+        if (rowMessageShown_) {
+            view_.showDialogLines(dialog);
+            rowMessageShown_ = false;
+        }
+        switch (code) {
+        case code::Right: moveCursor(cursor, CursorMove::Right, selection); break;
+        case code::Left: moveCursor(cursor, CursorMove::Left, selection); break;
+        case code::Down: moveCursor(cursor, CursorMove::Down, selection); break;
+        case code::Up: moveCursor(cursor, CursorMove::Up, selection); break;
+        case code::Ins: onIns(cursor); break;
+        case code::Enter:
+            if (mayEnd()) return;
+            break;
+        default: break;
+        }
+    }
+}
+
+void StageRun::moveCursor(StageCursor& cursor, CursorMove direction, const StageSelection& selection) {
+    view_.drawCell(cursor, cursor.cursorRow, cursor.cursorColumn,
+                   StageView::plainColour(selection.isMarked(cursor.cursorRow, cursor.cursorColumn)));
+    const CursorMoveOutcome outcome = cursor.move(direction);
+    if (outcome.scrolledHorizontally || outcome.scrolledVertically) view_.redrawWindow(cursor, outcome, selection);
+    view_.drawCell(cursor, cursor.cursorRow, cursor.cursorColumn,
+                   StageView::cursorColour(selection.isMarked(cursor.cursorRow, cursor.cursorColumn)));
+    if (outcome.horizontalThumbColumn) view_.drawHorizontalThumb(*outcome.horizontalThumbColumn);
+    if (outcome.verticalThumbRow) view_.drawVerticalThumb(*outcome.verticalThumbRow);
+}
+
+// The work file is read back whole; every pass of the trace-back starts from its first item.
+std::vector<float> StageRun::traceBackWorkFile() {
+    const std::string name(workFileName);
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw Failure(failure::FileNotFound, name);
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw Failure(failure::DeviceIoError, name);
+    RecordReader reader(content.str(), name);
+    return traceBack(problem_, reader, best_.values);
+}
+
+}  // namespace korav

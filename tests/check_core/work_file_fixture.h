@@ -11,6 +11,7 @@
 #include "base/number_format.h"
 #include "dpm/core/allocation.h"
 #include "dpm/core/dp_problem.h"
+#include "dpm/core/whole_power.h"
 
 namespace korav::testing {
 
@@ -35,7 +36,7 @@ inline AllocationTable fixtureTable(const FixtureProblem& p, int k, bool allQuan
     const FixtureElement& e = p.elements[static_cast<std::size_t>(k)];
     for (int n = p.firstElements[static_cast<std::size_t>(k)];; ++n) {
         TableRow r;
-        r.failureProbability = static_cast<float>(std::pow(static_cast<long double>(e.failureProbability), n));
+        r.failureProbability = static_cast<float>(wholePower(e.failureProbability, static_cast<float>(n)));
         if (allQuantities || p.kind != ConstraintKind::Weight) r.cost = static_cast<float>(static_cast<long double>(e.cost) * n);
         if (allQuantities || p.kind != ConstraintKind::Cost) r.weight = static_cast<float>(static_cast<long double>(e.weight) * n);
         rows.push_back(r);

@@ -190,10 +190,12 @@ std::string plotSvg(const ReliabilityPlot& plot) {
 
 namespace {
 
-constexpr const char* plotLegend =
-    "<p class=\"legend\"><span style=\"color:#1e88e5\">&#9679; undominated allocations</span>"
-    "<span style=\"color:#fb8c00\">&#9679; steepest-descent path</span>"
-    "<span style=\"color:#2e7d32\">&#9675; optimum</span><span style=\"color:#d81b60\">&#9675; the student's choice</span></p>\n";
+std::string plotLegend(const std::string& choice) {
+    return "<p class=\"legend\"><span style=\"color:#1e88e5\">&#9679; undominated allocations</span>"
+           "<span style=\"color:#fb8c00\">&#9679; steepest-descent path</span>"
+           "<span style=\"color:#2e7d32\">&#9675; optimum</span><span style=\"color:#d81b60\">&#9675; " +
+           choice + "</span></p>\n";
+}
 
 }  // namespace
 
@@ -228,7 +230,7 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
     for (const DescentRow& row : redoSteepestDescent(task).rows)
         plot.descent.push_back({row.allocation.cost, row.allocation.reliability,
                                 "step " + std::to_string(row.step) + ": " + elementList(row.allocation.elements)});
-    body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend + plotSvg(plot);
+    body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend("the student's choice") + plotSvg(plot);
     return page(file.fileName + ": check of the dynamic-programming work", body);
 }
 
@@ -248,7 +250,7 @@ std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const 
     if (check.answer.bestRow)
         plot.choice = PlotPoint{check.answer.bestRow->allocation.cost, check.answer.bestRow->allocation.reliability,
                                 "best row " + elementList(check.answer.bestRow->allocation.elements)};
-    body += "<h2>Reliability against cost</h2>\n" + std::string(plotLegend) + plotSvg(plot);
+    body += "<h2>Reliability against cost</h2>\n" + plotLegend("the best row of the table") + plotSvg(plot);
     return page(report.fileName + ": check of the steepest-descent report", body);
 }
 

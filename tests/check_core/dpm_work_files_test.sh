@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The checker on work files that the dynamic-programming program made for three students.
+set -euo pipefail
+source "$(dirname "$0")/check_lib.sh"
+check_test_setup "$@"
+students=$TEST_DIR/students
+
+expect_run 0 --cost-limit 105 "$students/right/korav.dat"
+expect_line "stage 1: 5 cells marked, 5 in the dominating sequence - right"
+expect_line "optimum: 1 2 2  reliability 0.6480  cost 100"
+expect_line "choice:  1 2 2  reliability 0.6480  cost 100"
+expect_line "result: right"
+
+expect_run 1 --cost-limit 105 "$students/missed/korav.dat"
+expect_line "  missed dominating cells: (2, 2)"
+expect_line "result: 1 mistake"
+
+expect_run 1 --cost-limit 105 "$students/kept/korav.dat"
+expect_line "  dominated cells kept: (1, 2)"
+expect_line "  cells over a limit kept: (8, 4)"
+
+# The limit read off the tables does not decide every cell here.
+expect_run 2 "$students/right/korav.dat"
+grep -q "korav.dat, line [0-9]*: .*--cost-limit" <<<"$ERR" || fail "no line and option named: $ERR"
+
+# Cut short, and the program's own report instead of the work file.
+head -c 500 "$students/right/korav.dat" >"$TEST_DIR/cut.dat"
+expect_run 2 --cost-limit 105 "$TEST_DIR/cut.dat"
+grep -q "^korav-check: .*cut.dat, line [0-9]*: the file ends where" <<<"$ERR" || fail "truncation not named: $ERR"
+expect_run 2 "$students/right/right.sav"
+grep -q "a dynamic-programming report" <<<"$ERR" || fail "report not told apart: $ERR"
+expect_run 2 "$TEST_DIR/no-such.dat"
+grep -q "no-such.dat: cannot be read" <<<"$ERR" || fail "missing file not named: $ERR"
+expect_run 2 --cost-limit
+echo "ok"

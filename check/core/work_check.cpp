@@ -210,6 +210,7 @@ std::vector<std::vector<SubsystemOption>> optionsOf(const std::vector<SubsystemR
 // With limits read off the tables, the verdicts must be the same at both ends of their ranges;
 // otherwise the teacher has to give the limit.
 void requireLimitsTold(const WorkFile& file, WorkCheck& check, const std::vector<std::vector<SubsystemOption>>& options) {
+    if ((!check.cost.limited || check.cost.given) && (!check.weight.limited || check.weight.given)) return;
     auto below = [](float value) { return std::isinf(value) ? value : std::nextafter(value, 0.0f); };
     StageLimits low{check.kind, check.cost.low, check.weight.low};
     StageLimits high{check.kind, check.cost.given ? check.cost.low : below(check.cost.high),

@@ -69,23 +69,27 @@ private:
     auto read(Describe describe, Read readItem) {
         int line = nextLine();
         if (atEnd()) fail(failure::InputPastEnd, line, "the file ends where " + describe() + " should stand");
-        RecordReader reader(lines_[next_++], std::string());
-        try {
-            auto value = readItem(reader);
-            try {
-                reader.nextItem();
-            } catch (const Failure& failure) {
-                if (failure.number() == failure::InputPastEnd) return value;
-                throw;
-            }
+        const std::string& text = lines_[next_++];
+        if (holdsMoreThanOneItem(text))
             fail(failure::DeviceIoError, line, "more than one item on the line (" + describe() + ")");
+        RecordReader reader(text, std::string());
+        try {
+            return readItem(reader);
         } catch (const Failure& failure) {
-            if (failure.detail().rfind(fileName_ + ", line ", 0) == 0) throw;
             if (failure.number() == failure::InputPastEnd)
                 fail(failure::DeviceIoError, line, "empty line, " + describe() + " expected");
-            fail(failure::DeviceIoError, line,
-                 describe() + " expected, found \"" + lines_[static_cast<std::size_t>(line - 1)] + "\"");
+            fail(failure::DeviceIoError, line, describe() + " expected, found \"" + text + "\"");
         }
+    }
+
+    // A comma outside double quotes starts a second item.
+    static bool holdsMoreThanOneItem(const std::string& text) {
+        bool quoted = false;
+        for (char c : text) {
+            if (c == '"') quoted = !quoted;
+            if (c == ',' && !quoted) return true;
+        }
+        return false;
     }
 
     std::string fileName_;

@@ -19,7 +19,10 @@ std::string askDataFileName(Dialog& dialog, MethodProgram program) {
     dialog.open({0, 5});
     dialog.write(9, 20, {"Ведите имя файла, в котором сохранятся"_cp});
     dialog.write(10, 32, {"Ваши данные"_cp});
-    dialog.showStatus(steepestDescent ? LineMessages::enterDataText : " Введите данные "_cp);
+    if (steepestDescent)
+        dialog.showStatus(LineMessages::enterData);
+    else
+        dialog.showStatus(" Введите данные "_cp);
     std::string name;
     do {
         dialog.wipe(13, 32, fieldBlanks);

@@ -4,32 +4,24 @@
 
 namespace korav {
 
-void LineMessageStatus::show(std::string_view text) {
-    struct Standing {
-        std::string_view text;
-        void (LineMessages::*slideIn)();
-        void (LineMessages::*slideOut)();
-    };
-    static constexpr Standing standing[] = {
-        {LineMessages::pressKeyText, &LineMessages::slideInPressKeyMessage, &LineMessages::slideOutPressKeyMessage},
-        {LineMessages::enterDataText, &LineMessages::slideInEnterDataMessage, &LineMessages::slideOutEnterDataMessage},
-        {LineMessages::computingText, &LineMessages::slideInComputingMessage, &LineMessages::slideOutComputingMessage},
-    };
-    for (const Standing& message : standing) {
-        if (message.text == text) {
-            (messages_.*message.slideIn)();
-            slideOut_ = message.slideOut;
-            return;
-        }
-    }
-    throw std::invalid_argument("no row-1 message stands with this text");
+void DialogStatus::show(std::string_view) {
+    throw std::logic_error("this program's dialogs show no standing text on row 25");
+}
+
+void DialogStatus::show(const LineMessage&) {
+    throw std::logic_error("this program's dialogs show no line message on row 1");
+}
+
+void LineMessageStatus::show(const LineMessage& message) {
+    messages_.slideIn(message);
+    standing_ = message;
 }
 
 void LineMessageStatus::remove() {
-    if (!slideOut_) throw std::logic_error("no row-1 message is standing");
-    auto slideOut = slideOut_;
-    slideOut_ = nullptr;
-    (messages_.*slideOut)();
+    if (!standing_) throw std::logic_error("no row-1 message is standing");
+    const LineMessage message = *standing_;
+    standing_.reset();
+    messages_.slideOut(message);
 }
 
 Dialog::Dialog(Console& console, DialogStatus& status, LeaveProgram leave, std::span<const int> optionButtonRows)
@@ -37,24 +29,25 @@ Dialog::Dialog(Console& console, DialogStatus& status, LeaveProgram leave, std::
       optionButtonRows_(optionButtonRows.begin(), optionButtonRows.end()) {}
 
 void Dialog::requireOpen(const char* operation) const {
-    if (!open_) throw std::logic_error(std::string(operation) + " without an open dialog box");
+    if (boxes_.empty()) throw std::logic_error(std::string(operation) + " without an open dialog box");
 }
 
+DialogColours Dialog::colours() const { return boxes_.empty() ? DialogColours{0, 7} : boxes_.back().colours; }
+
 void Dialog::open(DialogColours colours) {
-    if (open_) throw std::logic_error("a dialog box is already open");
-    openDialogBox(console_, colours.foreground, colours.background, saved_);
-    colours_ = colours;
-    open_ = true;
+    boxes_.push_back({SavedCells{}, colours});
+    openDialogBox(console_, colours.foreground, colours.background, boxes_.back().saved);
     optionButtonCount_ = 0;
 }
 
 void Dialog::close() {
     requireOpen("close");
-    closeDialogBox(console_, saved_);
-    open_ = false;
+    closeDialogBox(console_, boxes_.back().saved);
+    boxes_.pop_back();
+    optionButtonCount_ = 0;
 }
 
-void Dialog::write(int row, int column, std::initializer_list<TextPiece> pieces) { write(row, column, pieces, colours_); }
+void Dialog::write(int row, int column, std::initializer_list<TextPiece> pieces) { write(row, column, pieces, colours()); }
 
 void Dialog::write(int row, int column, std::initializer_list<TextPiece> pieces, DialogColours colours) {
     console_.setColors(colours.foreground, colours.background);
@@ -63,6 +56,8 @@ void Dialog::write(int row, int column, std::initializer_list<TextPiece> pieces,
 }
 
 void Dialog::showStatus(std::string_view text) { status_.show(text); }
+
+void Dialog::showStatus(const LineMessage& message) { status_.show(message); }
 
 void Dialog::removeStatus() { status_.remove(); }
 
@@ -87,13 +82,13 @@ void Dialog::drawYesNo() {
 bool Dialog::chooseYesNo() { return korav::chooseYesNo(console_, leave_); }
 
 void Dialog::wipe(int row, int column, int blanks) {
-    console_.setColors(colours_.foreground, colours_.background);
+    console_.setColors(colours().foreground, colours().background);
     console_.moveCursor(row, column);
     console_.printLine(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
 std::string Dialog::enterText(int row, int column) {
-    console_.setColors(colours_.foreground, colours_.background);
+    console_.setColors(colours().foreground, colours().background);
     console_.moveCursor(row, column);
     return console_.inputText();
 }
@@ -101,7 +96,7 @@ std::string Dialog::enterText(int row, int column) {
 template <typename Value>
 Value Dialog::enterChecked(EntryField field, Value (Console::*read)(), const std::function<bool(Value)>& accepts) {
     for (;;) {
-        console_.setColors(colours_.foreground, colours_.background);
+        console_.setColors(colours().foreground, colours().background);
         console_.moveCursor(field.row, field.column);
         Value value = (console_.*read)();
         if (accepts(value)) return value;

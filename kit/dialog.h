@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -16,11 +17,14 @@
 
 namespace korav {
 
-// The status message a program shows while one of its dialogs waits.
+// The status message a program shows while one of its dialogs waits: a standing text on
+// row 25, or one of the row-1 line messages. Each program's status takes its own kind; the
+// other kind is a programming error.
 class DialogStatus {
 public:
     virtual ~DialogStatus() = default;
-    virtual void show(std::string_view text) = 0;
+    virtual void show(std::string_view text);
+    virtual void show(const LineMessage& message);
     virtual void remove() = 0;
 };
 
@@ -28,6 +32,7 @@ public:
 class StandingMessageStatus final : public DialogStatus {
 public:
     explicit StandingMessageStatus(StatusTicker& ticker) : ticker_(ticker) {}
+    using DialogStatus::show;
     void show(std::string_view text) override { ticker_.showStandingMessage(text); }
     void remove() override { ticker_.removeStandingMessage(); }
 
@@ -35,17 +40,18 @@ private:
     StatusTicker& ticker_;
 };
 
-// The steepest-descent program's: one of the row-1 messages that stand (the texts
-// LineMessages::pressKeyText, enterDataText and computingText), and its own slide-out.
+// The steepest-descent program's: a row-1 line message that stands (LineMessages::pressKey,
+// enterData, computing) and its own slide-out.
 class LineMessageStatus final : public DialogStatus {
 public:
     explicit LineMessageStatus(LineMessages& messages) : messages_(messages) {}
-    void show(std::string_view text) override;
+    using DialogStatus::show;
+    void show(const LineMessage& message) override;
     void remove() override;
 
 private:
     LineMessages& messages_;
-    void (LineMessages::*slideOut_)() = nullptr;
+    std::optional<LineMessage> standing_;
 };
 
 struct DialogColours {
@@ -64,17 +70,20 @@ struct EntryField {
 };
 
 // The dialogs of one program: open the box, write the texts, show the status message, read a
-// choice or a value, remove the message and close the box. One box is open at a time; texts
-// and entries are in the box colours unless told otherwise.
+// choice or a value, remove the message and close the box. Texts and entries are in the
+// colours of the box open last unless told otherwise.
 class Dialog {
 public:
     Dialog(Console& console, DialogStatus& status, LeaveProgram leave, std::span<const int> optionButtonRows);
 
+    // A box opens over whatever the screen shows, an open box too (a failure box opens over
+    // the dialog it interrupts); close takes the box opened last away.
     void open(DialogColours colours);
     void close();
     void write(int row, int column, std::initializer_list<TextPiece> pieces);
     void write(int row, int column, std::initializer_list<TextPiece> pieces, DialogColours colours);
     void showStatus(std::string_view text);
+    void showStatus(const LineMessage& message);
     void removeStatus();
 
     // Option buttons 1..count raised at the program's rows; their labels are the caller's texts.
@@ -99,14 +108,18 @@ private:
     template <typename Value>
     Value enterChecked(EntryField field, Value (Console::*read)(), const std::function<bool(Value)>& accepts);
     void requireOpen(const char* operation) const;
+    DialogColours colours() const;
+
+    struct OpenBox {
+        SavedCells saved;
+        DialogColours colours;
+    };
 
     Console& console_;
     DialogStatus& status_;
     LeaveProgram leave_;
     std::vector<int> optionButtonRows_;
-    SavedCells saved_;
-    DialogColours colours_{0, 7};
-    bool open_ = false;
+    std::vector<OpenBox> boxes_;
     int optionButtonCount_ = 0;
 };
 

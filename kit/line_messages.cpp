@@ -9,18 +9,23 @@ namespace korav {
 LineMessages::LineMessages(Console& console, float tickerDelay, float& tickerDelayOffset, LeaveProgram leave)
     : console_(console), tickerDelay_(tickerDelay), tickerDelayOffset_(tickerDelayOffset), leave_(std::move(leave)) {}
 
+long long LineMessages::pollsPerStep() const { return nearestWholePasses(tickerDelay_ + tickerDelayOffset_); }
+
+void LineMessages::readKey(Line line) {
+    const std::string key = console_.pollKey();
+    if (key.empty()) return;
+    if (key == key::Esc) leaveProgram(leave_);
+    if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
+    if (key == "+" || key == "=") tickerDelayOffset_ -= 2;
+    if (key == "-" || key == "_") tickerDelayOffset_ += 2;
+    if (key == "M" || key == "m") welcomeKey = "m";
+}
+
+void LineMessages::pollOnce() { readKey(Line::Status); }
+
 void LineMessages::delay(Line line) {
-    const float sum = tickerDelay_ + tickerDelayOffset_;
-    const long long polls = nearestWholePasses(sum);
-    for (long long poll = 0; poll < polls; ++poll) {
-        const std::string key = console_.pollKey();
-        if (key.empty()) continue;
-        if (key == key::Esc) leaveProgram(leave_);
-        if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
-        if (key == "+" || key == "=") tickerDelayOffset_ -= 2;
-        if (key == "-" || key == "_") tickerDelayOffset_ += 2;
-        if (key == "M" || key == "m") welcomeKey = "m";
-    }
+    const long long polls = pollsPerStep();
+    for (long long poll = 0; poll < polls; ++poll) readKey(line);
 }
 
 // Three series of polls; a key other than the speed keys is reported and ends its series.
@@ -37,7 +42,7 @@ void LineMessages::pause() {
     }
 }
 
-void LineMessages::slideIn(Line line, std::string_view text, int first, int last, int pauseAfter) {
+void LineMessages::slideAlong(Line line, std::string_view text, int first, int last, int pauseAfter) {
     const int row = line == Line::Copyright ? 22 : 1;
     for (int k = first; k <= last; ++k) {
         console_.setColors(11, 1);
@@ -60,53 +65,41 @@ void LineMessages::scrollOut(std::string_view text, int last) {
     }
 }
 
-void LineMessages::slideInCopyrightLine() { slideIn(Line::Copyright, texts::copyrightLine45, 1, 62); }
+void LineMessages::slideInCopyrightLine() { slideAlong(Line::Copyright, texts::copyrightLine45, 1, 62); }
 
 void LineMessages::showReadMeMessage() {
-    slideIn(Line::Status, readMeText, 1, 80, 71);
+    slideAlong(Line::Status, readMeText, 1, 80, 71);
     scrollOut(readMeText, 66);
 }
 
 void LineMessages::showArrayKeyMessage() {
-    slideIn(Line::Status, arrayKeyText, 1, 80, 62);
+    slideAlong(Line::Status, arrayKeyText, 1, 80, 62);
     scrollOut(arrayKeyText, 55);
 }
 
 void LineMessages::showEscapeMessage() {
-    slideIn(Line::Status, escapeText, 1, 80, 48);
+    slideAlong(Line::Status, escapeText, 1, 80, 48);
     scrollOut(escapeText, 20);
 }
 
 void LineMessages::showContinueMessage() {
-    slideIn(Line::Status, continueText, 1, 80, 60);
+    slideAlong(Line::Status, continueText, 1, 80, 60);
     scrollOut(continueText, 44);
 }
 
 void LineMessages::showErrorMessage() {
-    slideIn(Line::Status, errorText, 1, 80);
+    slideAlong(Line::Status, errorText, 1, 80);
     scrollOut(errorText, 10);
     showEscapeMessage();
 }
 
-void LineMessages::slideInPressKeyMessage() { slideIn(Line::Status, pressKeyText, 1, 55); }
-
-void LineMessages::slideOutPressKeyMessage() {
-    slideIn(Line::Status, pressKeyText, 55, 80);
-    scrollOut(pressKeyText, 30);
+void LineMessages::slideIn(const LineMessage& message) {
+    slideAlong(Line::Status, message.text, 1, message.standingStep);
 }
 
-void LineMessages::slideInEnterDataMessage() { slideIn(Line::Status, enterDataText, 1, 50); }
-
-void LineMessages::slideOutEnterDataMessage() {
-    slideIn(Line::Status, enterDataText, 50, 80);
-    scrollOut(enterDataText, 30);
-}
-
-void LineMessages::slideInComputingMessage() { slideIn(Line::Status, computingText, 1, 55); }
-
-void LineMessages::slideOutComputingMessage() {
-    slideIn(Line::Status, computingText, 56, 80);
-    scrollOut(computingText, 35);
+void LineMessages::slideOut(const LineMessage& message) {
+    slideAlong(Line::Status, message.text, message.slideOutFirstStep, 80);
+    scrollOut(message.text, message.scrollOutLastStep);
 }
 
 static_assert(LineMessages::readMeText.size() == 66 && LineMessages::arrayKeyText.size() == 47 &&

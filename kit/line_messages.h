@@ -8,6 +8,16 @@
 
 namespace korav {
 
+// A row-1 message that stands while a dialog waits: it slides in over steps 1..standingStep
+// and stays; its slide-out goes on over steps slideOutFirstStep..80 and scrolls out at the
+// left over steps 2..scrollOutLastStep.
+struct LineMessage {
+    std::string_view text;
+    int standingStep;
+    int slideOutFirstStep;
+    int scrollOutLastStep;
+};
+
 // The steepest-descent program's message line on row 1 and its copyright line on row 22.
 // Every step of a routine prints in light cyan on blue and then polls d times, d being the
 // ticker delay plus the offset rounded to the nearest whole number (ties to the even one).
@@ -24,6 +34,10 @@ public:
     static constexpr std::string_view pressKeyText = "Нажмите нужную клавишу...   "_cp;
     static constexpr std::string_view enterDataText = "Введите данные...   "_cp;
     static constexpr std::string_view computingText = "Подождите. Идут вычисления...  "_cp;
+
+    static constexpr LineMessage pressKey{pressKeyText, 55, 55, 30};
+    static constexpr LineMessage enterData{enterDataText, 50, 50, 30};
+    static constexpr LineMessage computing{computingText, 55, 56, 35};
 
     LineMessages(Console& console, float tickerDelay, float& tickerDelayOffset, LeaveProgram leave);
 
@@ -42,22 +56,25 @@ public:
     void showContinueMessage();
     // "Ошибка...  " and then the escape message.
     void showErrorMessage();
-    // Messages that stand on row 1 while a dialog waits, and their way out.
-    void slideInPressKeyMessage();
-    void slideOutPressKeyMessage();
-    void slideInEnterDataMessage();
-    void slideOutEnterDataMessage();
-    void slideInComputingMessage();
-    void slideOutComputingMessage();
+    // How many polls each step makes: the ticker delay plus the offset, rounded. At 0 the
+    // messages read no keys at all.
+    long long pollsPerStep() const;
+    // One poll, its key read as the steps read theirs (on the status line).
+    void pollOnce();
+
+    // A message that stands on row 1 while a dialog waits, and its way out.
+    void slideIn(const LineMessage& message);
+    void slideOut(const LineMessage& message);
 
 private:
     enum class Line { Status, Copyright };
     // Steps k = first..last: the first k characters at column 81 - k, the whole text once k
     // passes its length. After step pauseAfter (0 for none) comes the pause.
-    void slideIn(Line line, std::string_view text, int first, int last, int pauseAfter = 0);
+    void slideAlong(Line line, std::string_view text, int first, int last, int pauseAfter = 0);
     // Steps k = 2..last on row 1: the text from its k-th character at column 1.
     void scrollOut(std::string_view text, int last);
     void delay(Line line);
+    void readKey(Line line);
     void pause();
 
     Console& console_;

@@ -15,8 +15,8 @@ void StepTables::createElementTables(std::int16_t elementCount) {
     const long double rows = static_cast<long double>(elementCount) + 1;
     // count and gain, and the three tables of one row each.
     requireTableMemory((2 * rows * columns + 3 * columns) * sizeof(float), "step tables");
-    count = CheckedTable<float>(0, elementCount, 0, dimension_, "count");
-    gain = CheckedTable<float>(0, elementCount, 0, dimension_, "gain");
+    count = SubsystemTable(elementCount, dimension_, "count");
+    gain = SubsystemTable(elementCount, dimension_, "gain");
     chosenCount = CheckedArray<float>(0, dimension_, "chosenCount");
     for (long i = 1; i <= elementCount; ++i) {
         count.at(i, 1) = 1;

@@ -1,9 +1,25 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "base/checked.h"
 
 namespace korav {
+
+// A table over subsystems 0..n and columns 0..D, indexed (subsystem, column) with the
+// failures of CheckedTable. It is kept column by column: a step reads and writes one column
+// of every subsystem, and a report row is one column.
+class SubsystemTable {
+public:
+    SubsystemTable() = default;
+    SubsystemTable(long lastSubsystem, long lastColumn, const std::string& name)
+        : cells_(0, lastColumn, 0, lastSubsystem, name) {}
+    float& at(long subsystem, long column) { return cells_.at(column, subsystem); }
+    float at(long subsystem, long column) const { return cells_.at(column, subsystem); }
+
+private:
+    CheckedTable<float> cells_;
+};
 
 // The tables of a steepest-descent run. Column j of count holds the element counts after
 // j - 1 steps and column j of gain the gains computed from them; entry k of the system tables
@@ -27,8 +43,8 @@ public:
 
     CheckedArray<float> systemReliability;
     CheckedArray<float> systemCost;
-    CheckedTable<float> count;
-    CheckedTable<float> gain;
+    SubsystemTable count;
+    SubsystemTable gain;
     CheckedArray<float> chosenCount;
     // j: a whole number held as a single, converted to the nearest integer where it indexes.
     float stepCounter = 1;

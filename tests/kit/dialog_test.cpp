@@ -18,7 +18,7 @@ namespace {
 std::int16_t askElementCount(Dialog& dialog) {
     dialog.open({0, 2});
     dialog.write(9, 23, {"Сколько элементов в Вашей системе?"_cp});
-    dialog.showStatus(LineMessages::enterDataText);
+    dialog.showStatus(LineMessages::enterData);
     std::int16_t count = dialog.enterInteger({.row = 12, .column = 36, .wipeBlanks = 12},
                                              [](std::int16_t n) { return n > 0; });
     dialog.removeStatus();
@@ -138,9 +138,33 @@ TEST_F(DialogTest, MisusedDialogsFailLoudly) {
     Dialog dialog(console, status, leave, steepestDescentButtonRows);
     EXPECT_THROW(dialog.close(), std::logic_error);
     EXPECT_THROW(status.remove(), std::logic_error);
-    EXPECT_THROW(status.show(" Введите данные "_cp), std::invalid_argument) << "not a row-1 message";
+    EXPECT_THROW(dialog.showStatus(" Введите данные "_cp), std::logic_error) << "not a row-1 message";
+    StatusTicker ticker(console, TickerHost::DynamicProgramming, 0);
+    StandingMessageStatus standing(ticker);
+    EXPECT_THROW(standing.show(LineMessages::enterData), std::logic_error) << "not a row-25 message";
     dialog.open({0, 2});
-    EXPECT_THROW(dialog.open({0, 2}), std::logic_error);
     EXPECT_THROW(dialog.chooseOption(), std::logic_error) << "no buttons drawn";
     EXPECT_THROW(dialog.drawOptionButtons(3), std::logic_error) << "two buttons in this program";
+}
+
+// A failure box opens over the box it interrupts; closing the boxes in turn gives back first
+// the lower box's characters and then the banner.
+TEST_F(DialogTest, BoxOpensOverAnOpenBox) {
+    StatusTicker ticker(console, TickerHost::DynamicProgramming, 0);
+    StandingMessageStatus status(ticker);
+    Dialog dialog(console, status, leave, steepestDescentButtonRows);
+    const ScreenModel banner = console.screen();
+    dialog.open({0, 2});
+    dialog.write(9, 23, {"Сколько элементов в Вашей системе?"_cp});
+    const ScreenModel lower = console.screen();
+    dialog.open({0, 4});
+    dialog.write(10, 26, {"Произошел сбой в программе."_cp}, {14, 4});
+    EXPECT_EQ(console.screen().cell(12, 30).background, 4);
+    EXPECT_EQ(rowCodes(console.screen(), 10, 26, 27), "Произошел сбой в программе."_cp);
+    dialog.wipe(13, 20, 3);
+    EXPECT_EQ(console.screen().cell(13, 20).background, 4) << "in the colours of the upper box";
+    dialog.close();
+    expectBoxAreaRestored(lower, console.screen());
+    dialog.close();
+    expectBoxAreaRestored(banner, console.screen());
 }

@@ -101,7 +101,7 @@ TEST_F(LineMessagesTest, KeysChangeTheSpeedFromTheNextStepAndReportThemselves) {
             messages.slideInCopyrightLine();
             steps = 62;
         } else {
-            messages.slideInEnterDataMessage();
+            messages.slideIn(LineMessages::enterData);
             steps = 50;
         }
         EXPECT_EQ(messages.welcomeKey, c.welcomeKey) << c.key;
@@ -148,32 +148,27 @@ TEST_F(LineMessagesTest, PauseAfterItsStepIsThreeSeriesThatAKeyCutsShort) {
 
 TEST_F(LineMessagesTest, StandingMessagesStayUntilTheirSlideOut) {
     struct Case {
-        void (LineMessages::*slideIn)();
-        void (LineMessages::*slideOut)();
-        std::string_view text;
+        LineMessage message;
         int standingColumn, slideOutFirstColumn;
         long slideInSteps, slideOutSteps;
     };
     const Case cases[] = {
-        {&LineMessages::slideInPressKeyMessage, &LineMessages::slideOutPressKeyMessage, LineMessages::pressKeyText, 26,
-         26, 55, 26 + 29},
-        {&LineMessages::slideInEnterDataMessage, &LineMessages::slideOutEnterDataMessage, LineMessages::enterDataText,
-         31, 31, 50, 31 + 29},
-        {&LineMessages::slideInComputingMessage, &LineMessages::slideOutComputingMessage, LineMessages::computingText,
-         26, 25, 55, 25 + 34},
+        {LineMessages::pressKey, 26, 26, 55, 26 + 29},
+        {LineMessages::enterData, 31, 31, 50, 31 + 29},
+        {LineMessages::computing, 26, 25, 55, 25 + 34},
     };
     for (const Case& c : cases) {
         ScriptedDevice script;
         Console screen(script, PassLengths{});
         float caseOffset = 0;
         LineMessages messages(screen, 1, caseOffset, [] {});
-        (messages.*c.slideIn)();
-        EXPECT_EQ(rowCodes(screen.screen(), 1), rowWith(c.text, c.standingColumn));
+        messages.slideIn(c.message);
+        EXPECT_EQ(rowCodes(screen.screen(), 1), rowWith(c.message.text, c.standingColumn));
         EXPECT_EQ(script.polls(), c.slideInSteps);
         std::vector<std::string> rows;
         script.observe([&](const ScreenModel& shown) { rows.push_back(rowCodes(shown, 1)); });
-        (messages.*c.slideOut)();
-        EXPECT_EQ(rows.front(), rowWith(c.text, c.slideOutFirstColumn)) << "the slide-out goes on from where it stood";
+        messages.slideOut(c.message);
+        EXPECT_EQ(rows.front(), rowWith(c.message.text, c.slideOutFirstColumn)) << "the slide-out goes on from where it stood";
         EXPECT_EQ(rowCodes(screen.screen(), 1), std::string(80, ' '));
         EXPECT_EQ(script.polls(), c.slideInSteps + c.slideOutSteps);
     }

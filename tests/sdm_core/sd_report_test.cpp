@@ -7,29 +7,21 @@
 
 #include "base/cp866.h"
 #include "golden.h"
+#include "sd_problems.h"
 #include "sdm/core/steepest_descent.h"
 
 using namespace korav;
 using namespace korav::literals;
 using korav::testing::matchesGolden;
+using korav::testing::workedExample;
 
 namespace {
 
-// A problem run as the program runs it: the element arrays, the tables, the initial values.
+// A problem run as the program runs it, and the lines of its report.
 struct ReportedRun {
-    ReportedRun(TaskKind task, std::vector<std::pair<float, float>> elements, float requirement) {
-        problem.taskKind = task;
-        problem.createElementArrays(static_cast<std::int16_t>(elements.size()));
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            problem.probability[static_cast<long>(i + 1)] = elements[i].first;
-            problem.cost[static_cast<long>(i + 1)] = elements[i].second;
-        }
-        (task == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = requirement;
-        tables = StepTables(problem.stepDimension);
-        tables.createElementTables(problem.elementCount);
-        SteepestDescent descent(problem, tables);
-        descent.setInitialSystemValues();
-        descent.run();
+    ReportedRun(TaskKind task, const std::vector<korav::testing::Element>& elements, float requirement)
+        : problem(korav::testing::problemOf(task, elements, requirement)), tables(korav::testing::tablesFor(problem)) {
+        SteepestDescent(problem, tables).run();
     }
     std::vector<std::string> lines(ReportCopy copy) const {
         std::vector<std::string> written;
@@ -51,8 +43,6 @@ struct ReportedRun {
     SdProblem problem;
     StepTables tables;
 };
-
-const std::vector<std::pair<float, float>> workedExample = {{0.9f, 10}, {0.8f, 15}, {0.7f, 20}};
 
 }  // namespace
 
@@ -90,7 +80,7 @@ TEST(SdReport, OneStepShowsNoGainsInItsSecondRow) {
 }
 
 TEST(SdReport, WideTablesAreNeitherWrappedNorCut) {
-    std::vector<std::pair<float, float>> elements(12, {0.9f, 1});
+    std::vector<korav::testing::Element> elements(12, {0.9f, 1});
     ReportedRun run(TaskKind::MaxReliability, elements, 13);
     const std::vector<std::string> table = run.table();
     const std::string heading = fromCp866(table[1]);

@@ -5,40 +5,17 @@
 #include <cmath>
 #include <vector>
 
+#include "sd_problems.h"
 #include "sdm/core/sd_report.h"
 #include "test_support.h"
 
 using namespace korav;
 using korav::testing::failureOf;
+using korav::testing::problemOf;
+using korav::testing::tablesFor;
+using korav::testing::workedExample;
 
 namespace {
-
-struct Element {
-    float probability, cost;
-};
-
-SdProblem problemOf(TaskKind task, std::vector<Element> elements, float requirement, float stepDimension = 1000) {
-    SdProblem problem;
-    problem.taskKind = task;
-    problem.stepDimension = stepDimension;
-    problem.createElementArrays(static_cast<std::int16_t>(elements.size()));
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        problem.probability[static_cast<long>(i + 1)] = elements[i].probability;
-        problem.cost[static_cast<long>(i + 1)] = elements[i].cost;
-    }
-    (task == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = requirement;
-    return problem;
-}
-
-// The tables as data entry leaves them: created at the task question, filled after the costs.
-StepTables tablesFor(const SdProblem& problem) {
-    StepTables tables(problem.stepDimension);
-    tables.createElementTables(problem.elementCount);
-    SteepestDescent(problem, tables).setInitialSystemValues();
-    return tables;
-}
-
-const std::vector<Element> workedExample = {{0.9f, 10}, {0.8f, 15}, {0.7f, 20}};
 
 // One row of the worked example as the report rounds it.
 struct Row {

@@ -1,0 +1,62 @@
+#include "sdm/sd_program.h"
+
+#include "base/cp866.h"
+#include "kit/data_file_name.h"
+#include "kit/name_banner.h"
+
+namespace korav {
+
+using namespace literals;
+
+void runSteepestDescentProgram(Console& console) { SdProgram(console).run(); }
+
+void SdProgram::run() {
+    console_.clearScreen();
+    recovery_.guard([this] {
+        settings_.read(console_);
+        screens_.emplace(console_, settings_);
+        recovery_.attach(*screens_);
+        showStartUp();
+        showWelcomeMessages();
+        if (messages().welcomeKey == "m") askArrayDimension();
+        messages().welcomeKey.clear();
+        dataFileName_ = askDataFileName(dialog(), MethodProgram::SteepestDescent);
+        enterProblem();
+        compute();
+        showReport();
+    });
+}
+
+void SdProgram::showStartUp() {
+    drawNameBanner(console_);
+    messages().slideInCopyrightLine();
+}
+
+// The four messages go round until a key is reported after one of them, or a key is waiting
+// after the fourth. Esc leaves the program.
+void SdProgram::showWelcomeMessages() {
+    static constexpr void (LineMessages::*welcome[])() = {
+        &LineMessages::showReadMeMessage, &LineMessages::showArrayKeyMessage, &LineMessages::showEscapeMessage,
+        &LineMessages::showContinueMessage};
+    LineMessages& line = messages();
+    for (;;) {
+        for (auto show : welcome) {
+            (line.*show)();
+            if (!line.welcomeKey.empty()) return;
+        }
+        line.pollOnce();
+        if (!line.welcomeKey.empty()) return;
+    }
+}
+
+// The dimension is taken as typed; a value the tables cannot have fails when they are made.
+void SdProgram::askArrayDimension() {
+    dialog().open({0, 2});
+    dialog().write(9, 26, {"Введите размерность массива"_cp});
+    dialog().showStatus(LineMessages::enterData);
+    stepDimension_ = dialog().enterSingle({.row = 11, .column = 35, .wipeBlanks = 0}, [](float) { return true; });
+    dialog().removeStatus();
+    dialog().close();
+}
+
+}  // namespace korav

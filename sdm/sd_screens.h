@@ -1,0 +1,25 @@
+#pragma once
+#include "console/console.h"
+#include "kit/dialog.h"
+#include "kit/line_messages.h"
+#include "sdm/sd_settings.h"
+
+namespace korav {
+
+// What this program shows its user through: the row-1 line messages at the settings' pace,
+// and the dialogs with those messages as their status. Esc in either leaves the program.
+struct SdScreens {
+    SdScreens(Console& console, SdSettings& settings);
+
+    // Shows the message routine again and again until Esc leaves the program. When the pace
+    // rounds to no polls the routines read no keys, so the line then polls for keys itself
+    // under the message standing at its left end.
+    [[noreturn]] void repeatUntilEsc(void (LineMessages::*routine)());
+
+    Console& console;
+    LineMessages messages;
+    LineMessageStatus status;
+    Dialog dialog;
+};
+
+}  // namespace korav

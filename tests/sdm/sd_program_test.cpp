@@ -1,0 +1,239 @@
+#include "sdm/sd_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "base/cp866.h"
+#include "console/keys.h"
+#include "console/scripted_device.h"
+#include "golden.h"
+#include "test_support.h"
+
+using namespace korav;
+using namespace korav::literals;
+using korav::testing::fileContent;
+using korav::testing::matchesGolden;
+using korav::testing::writeFile;
+
+namespace {
+
+std::string goldenFile(const std::string& name) { return fileContent(korav::testing::goldenPath(name)); }
+
+std::string row(const std::string& text, int number) {
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// The program run on the scripted console in a working directory of its own, with the menu
+// shell and the viewer standing at known places.
+class SdmFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("KORAV_HOME", "/opt/korav", 1);
+        ::setenv("KORAV_VIEWER", "stand-in-viewer --plain", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("KORAV_HOME");
+        ::unsetenv("KORAV_VIEWER");
+    }
+
+    // Runs the program until it hands over; nothing when it would poll for ever.
+    std::optional<ProgramExit> runSdm(std::optional<std::string> setupFile = "0\r\n",
+                                      std::optional<std::string> offsetFile = "0\r\n") {
+        if (setupFile) writeFile("setup.cfg", *setupFile);
+        if (offsetFile) writeFile("korav.cfg", *offsetFile);
+        Console console(device, PassLengths{});
+        try {
+            runSteepestDescentProgram(console);
+        } catch (const ProgramExit& exit) {
+            finalScreen = console.screen().text();
+            return exit;
+        } catch (const PollBudgetExhausted&) {
+            finalScreen = console.screen().text();
+        }
+        return std::nullopt;
+    }
+
+    void expectMenuShellStarted(const std::optional<ProgramExit>& exit) {
+        ASSERT_TRUE(exit.has_value()) << "the program did not leave; it shows:\n" << finalScreen;
+        EXPECT_EQ(exit->kind, ProgramExit::Kind::Replaced);
+        EXPECT_EQ(exit->programPath, "/opt/korav/main");
+        EXPECT_EQ(row(finalScreen, 1), std::string(80, ' ')) << "the screen is cleared";
+    }
+
+    // The worked example after the welcome messages: its file name, the MinCost task, three
+    // elements by probability, their costs and the requirement 0.99.
+    void typeWorkedExample() {
+        device.line("abc").key("1").line("3").key("1");
+        device.line(".9").line(".8").line(".7");
+        device.line("10").line("15").line("20");
+        device.line("0.99");
+    }
+
+    korav::testing::WorkingDirectory directory;
+    ScriptedDevice device;
+    std::string finalScreen;
+};
+
+}  // namespace
+
+// Start-up keys, the file name, every step with refused values, "n" at the confirmation and a
+// second pass, the run, the report file, the viewer, the printer copy, the final box and Esc.
+TEST_F(SdmFlow, WholeSessionFromStartUpToTheMenuShell) {
+    device.key("M").line("20");                       // the array dimension
+    device.line("bad.name").line("").line("my rep");  // refused, refused, a blank inside
+    device.snapshot("task").key("x").key("!");        // MinCost
+    device.line("0").line("-3").line("2");
+    device.key("z").key("\"");                       // FailureRate
+    device.line("0").line("1000");
+    device.line("0.002").line("0.0001").line("0");
+    device.line("0").line("1").line("2");
+    device.line("0").line("1.5").line("0.95");
+    device.snapshot("confirmation").key("q").key("n");
+    device.key("1").line("3").key("1");               // the second pass: the worked example
+    device.line("0").snapshot("probability refused").line("1.5").line(".9").snapshot("probability 2");
+    device.line(".8").line(".7");
+    device.line("10").line("15").line("20");
+    device.line("0.99").key("y");
+    device.snapshot("print question").key("y");
+    device.snapshot("final box").key("x").key(key::Esc);
+    auto exit = runSdm();
+    expectMenuShellStarted(exit);
+
+    EXPECT_EQ(fileContent("my rep.sav"), goldenFile("sdm_min_cost_report")) << "the file version";
+    ASSERT_EQ(device.printJobs().size(), 1u);
+    EXPECT_EQ(device.printJobs()[0], goldenFile("sdm_min_cost_printer")) << "the printer version";
+    ASSERT_EQ(device.commands().size(), 1u);
+    const std::vector<std::string>& viewer = device.commands()[0];
+    ASSERT_EQ(viewer.size(), 3u) << "the viewer, its option and the report as one argument";
+    EXPECT_EQ(viewer[0], "stand-in-viewer");
+    EXPECT_EQ(viewer[2].substr(viewer[2].size() - 11), "-my rep.sav");
+    EXPECT_NE(device.commandFiles().at(0).find("║   3│   4│   5│-------│-------│-------│  9│0.9950│ 190║\n"),
+              std::string::npos)
+        << "the viewer is shown the report in the terminal's characters";
+    EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
+    EXPECT_EQ(device.idleRuns(), 2 + 2 + 3 + 3) << "one pause after each accepted element value";
+
+    EXPECT_TRUE(matchesGolden("sdm_task", device.snapshotNamed("task")));
+    EXPECT_TRUE(matchesGolden("sdm_probability", device.snapshotNamed("probability 2")));
+    EXPECT_TRUE(matchesGolden("sdm_print_question", device.snapshotNamed("print question")));
+    EXPECT_TRUE(matchesGolden("sdm_final_box", device.snapshotNamed("final box")));
+    const std::string refused = row(device.snapshotNamed("probability refused").text, 13);
+    EXPECT_EQ(refused.substr(refused.find('?'), 28), "?" + std::string(27, ' ')) << "a refused value is wiped and asked again";
+    EXPECT_NE(row(device.snapshotNamed("confirmation").text, 9).find("Вы уверены, что все данные ввели правильно?"),
+              std::string::npos);
+}
+
+// Rates and an operating time give the probabilities the report shows; a failing viewer does
+// not stop the program, and "n" prints nothing.
+TEST_F(SdmFlow, FailureRatesGiveTheReportedProbabilities) {
+    device.key("x").line("rates").key("2").line("2").key("2");
+    device.line("1000").line("0.002").line("0.0001").line("0");
+    device.line("10").line("20").line("0").line("15").key("y");
+    device.key("n").key(key::Esc);
+    device.setCommandStatus(127);
+    expectMenuShellStarted(runSdm());
+    const std::string report = fromCp866(fileContent("rates.sav"), true);
+    EXPECT_NE(report.find(" Вероятность безотказной работы  1 -го элемента :  .9 \r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(" Вероятность безотказной работы  2 -го элемента :  1 \r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(" Стоимость резервированной системы :  15 \r\n"), std::string::npos);
+    EXPECT_NE(report.find(" ЗАДАНИЕ:  При затратах, не превышающих заданной величины,\r\n"), std::string::npos);
+    EXPECT_TRUE(device.printJobs().empty());
+}
+
+TEST_F(SdmFlow, SpeedKeysDuringTheMessagesAreSavedInKoravCfg) {
+    device.key("+").key("+").key("+").key(key::Esc);
+    expectMenuShellStarted(runSdm("7\r\n", "0\r\n"));
+    EXPECT_EQ(fileContent("korav.cfg"), "-6\r\n");
+    EXPECT_EQ(fileContent("setup.cfg"), "7\r\n") << "never written by this program";
+}
+
+TEST_F(SdmFlow, MissingSettingsFilesLeaveForTheMenuShell) {
+    struct Case {
+        std::optional<std::string> setup, offset;
+        const char* offsetAfter;
+    };
+    const Case cases[] = {
+        {std::nullopt, "4\r\n", "4\r\n"},           // the saved offset was never read: it is kept
+        {std::nullopt, "-6", "-6"},                 // as it stands
+        {std::nullopt, std::nullopt, "0\r\n"},      // created
+        {std::nullopt, "junk\r\n", "0\r\n"},        // holds no number
+        {"35\r\n", std::nullopt, "0\r\n"},          // created
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("korav.cfg");
+        ScriptedDevice script;
+        device = ScriptedDevice{};
+        auto exit = runSdm(c.setup, c.offset);
+        if (!c.setup) std::filesystem::remove("setup.cfg");
+        expectMenuShellStarted(exit);
+        EXPECT_EQ(fileContent("korav.cfg"), c.offsetAfter) << c.offset.value_or("(missing)");
+        EXPECT_EQ(device.polls(), 0) << "no failure box";
+    }
+}
+
+// An empty korav.cfg cannot be read: the failure box, which only Esc leaves.
+TEST_F(SdmFlow, EmptyKoravCfgShowsTheFailureBox) {
+    device.snapshot("failure box").key("y").key(key::Enter).key("+").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", ""));
+    EXPECT_TRUE(matchesGolden("sdm_failure_box", device.snapshotNamed("failure box")));
+    EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n");
+}
+
+// A dimension of 10 has room for nine steps; a run that needs a tenth ends in the failure box.
+TEST_F(SdmFlow, RunBeyondTheDimensionEndsInTheFailureBox) {
+    device.key("m").line("10");
+    device.line("abc").key("1").line("3").key("1");
+    device.line(".9").line(".8").line(".7").line("10").line("15").line("20");
+    device.line("0.996").key("y");
+    device.snapshot("failure").key(key::Esc);
+    expectMenuShellStarted(runSdm());
+    const std::string& screen = device.snapshotNamed("failure").text;
+    EXPECT_NE(row(screen, 10).find("Произошел сбой в программе."), std::string::npos) << screen;
+    EXPECT_FALSE(std::filesystem::exists("abc.sav")) << "no partial result is reported";
+}
+
+// A korav.cfg that can be neither read nor written (here a directory) gives the failure box,
+// and the exit still starts the menu shell.
+TEST_F(SdmFlow, UnwritableKoravCfgDoesNotKeepTheProgramFromLeaving) {
+    std::filesystem::create_directory("korav.cfg");
+    device.snapshot("failure box").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", std::nullopt));
+    EXPECT_NE(row(device.snapshotNamed("failure box").text, 10).find("Произошел сбой в программе."), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory("korav.cfg"));
+}
+
+TEST_F(SdmFlow, EscAtAnyChoiceLeaves) {
+    device.key("x").line("abc").key(key::Esc);
+    expectMenuShellStarted(runSdm());
+    EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
+}
+
+// The failure box opens over the dialog box that is open when the failure comes.
+TEST_F(SdmFlow, FailureBoxOpensOverAnOpenBox) {
+    writeFile("setup.cfg", "0\r\n");
+    writeFile("korav.cfg", "0\r\n");
+    device.snapshot("failure").key(key::Esc);
+    Console console(device, PassLengths{});
+    SdSettings settings;
+    FailureRecovery recovery(console, settings);
+    std::optional<SdScreens> screens;
+    try {
+        recovery.guard([&] {
+            settings.read(console);
+            screens.emplace(console, settings);
+            recovery.attach(*screens);
+            screens->dialog.open({0, 5});
+            screens->dialog.write(9, 20, {"Введите вероятность безотказной работы "_cp});
+            throw Failure(failure::Overflow);
+        });
+    } catch (const ProgramExit&) {
+    }
+    const ScreenSnapshot& shown = device.snapshotNamed("failure");
+    EXPECT_NE(row(shown.text, 10).find("Произошел сбой в программе."), std::string::npos);
+    EXPECT_NE(row(shown.text, 12).find("либо Вам следует изменить массив"), std::string::npos);
+    EXPECT_EQ(row(shown.colours, 25 + 1 + 14)[40], '4') << "a red box";
+}

@@ -113,6 +113,14 @@ bool buildSubsystemTable(const DpProblem& problem, int slot, RowQuantities quant
     }
 }
 
+bool buildAllSubsystemTables(const DpProblem& problem, DpTables& tables) {
+    for (int slot = 1; slot <= problem.lastSlot; slot = slot == 1 ? 2 : slot + 2) {
+        RowQuantities quantities = slot <= 2 ? RowQuantities::All : RowQuantities::LimitedOnly;
+        if (!buildSubsystemTable(problem, slot, quantities, tables)) return false;
+    }
+    return true;
+}
+
 CombinationMatrix::CombinationMatrix(const AllocationTable& a, const AllocationTable& b)
     : rows_(static_cast<int>(b.size())), columns_(static_cast<int>(a.size())) {
     requireTableMemory(static_cast<long double>(rows_) * columns_ * sizeof(TableRow), "CombinationMatrix");

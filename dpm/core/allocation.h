@@ -51,6 +51,11 @@ enum class RowQuantities { All, LimitedOnly };
 // Fills tables.slots[slot] from n0 up to and including the first row that breaks a limit.
 // False (and the table left empty) when that would need more than maxTableRows rows.
 bool buildSubsystemTable(const DpProblem& problem, int slot, RowQuantities quantities, DpTables& tables);
+// Every subsystem table at once, right after the initial counts: slots 1 and 2 with All, the
+// later ones with LimitedOnly, just as the stages would build them (they depend on nothing a
+// stage does). False when any of them needs more than maxTableRows rows, so such data can be
+// refused before the first stage.
+bool buildAllSubsystemTables(const DpProblem& problem, DpTables& tables);
 
 // One stage's matrix: cell (i, j) pairs row i of B (slot s + 1) with row j of A (slot s),
 // 1-based; the sums are rounded to singles.

@@ -2,11 +2,17 @@
 // The results of a dynamic-programming run: the system's values for the traced element counts
 // and the lines of the report (CP866, without line ends).
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/cp866.h"
 #include "dpm/core/dp_problem.h"
 
 namespace korav {
+
+// The copyright block's first and last lines at the head of the report.
+inline constexpr std::string_view dpReportCopyrightLine = " (c) 1994-2026 Лаборатория КОНАДИ"_cp;
+inline constexpr std::string_view dpReportRightsLine = " Все права защищены."_cp;
 
 struct DpResult {
     float reliability = 1;

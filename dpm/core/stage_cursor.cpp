@@ -29,6 +29,71 @@ int trackColumn(long double column) {
     return std::clamp<int>(toInteger16(column), firstTrackColumn, lastTrackColumn);
 }
 
+// One direction of the window: the cursor's index in the table and its place in the window,
+// the window's first index, and the scroll thumb that follows the cursor.
+struct Axis {
+    int& index;
+    int& place;
+    int& first;
+    int count;
+    int placeStep;
+    int lastPlace;
+    int windowSize;
+    float percent;
+    float& thumb;
+    float& threshold;
+    float thumbStep;
+};
+
+// The window is redrawn only when its first index really changes: pressing against the table's
+// first or last entry leaves it as it stands. Answers whether it scrolled.
+bool forward(Axis axis) {
+    axis.place += axis.placeStep;
+    axis.index += 1;
+    if (axis.index > axis.count) {
+        axis.index = axis.count;
+        axis.place -= axis.placeStep;
+    }
+    if (axis.place <= axis.lastPlace) return false;
+    axis.place = axis.lastPlace;
+    int shifted = std::min(axis.first + 1, axis.count - (axis.windowSize - 1));
+    bool scrolled = shifted != axis.first;
+    axis.first = shifted;
+    return scrolled;
+}
+
+bool backward(Axis axis) {
+    axis.place -= axis.placeStep;
+    axis.index = std::max(axis.index - 1, 1);
+    if (axis.place >= 1) return false;
+    axis.place = 1;
+    int shifted = std::max(axis.first - 1, 1);
+    bool scrolled = shifted != axis.first;
+    axis.first = shifted;
+    return scrolled;
+}
+
+// The thumb moves only when the cursor's position has passed its threshold; answers whether it did.
+bool raiseThumb(Axis axis) {
+    float p = position(axis.index, axis.percent);
+    if (!(p > axis.threshold)) return false;
+    while (p > axis.threshold) {
+        axis.thumb += 1;
+        axis.threshold = threshold(axis.thumb, axis.thumbStep);
+    }
+    return true;
+}
+
+bool lowerThumb(Axis axis) {
+    float p = position(axis.index, axis.percent);
+    if (!(p < axis.threshold)) return false;
+    while (p < axis.threshold) {
+        axis.thumb -= 1;
+        axis.threshold = threshold(axis.thumb, axis.thumbStep);
+    }
+    return true;
+}
+
 }  // namespace
 
 StageCursor::StageCursor(int columnCount, int rowCount)
@@ -41,94 +106,32 @@ int StageCursor::visibleColumns() const { return std::min(columnCount, windowCol
 int StageCursor::visibleRows() const { return std::min(rowCount, windowRows); }
 
 CursorMoveOutcome StageCursor::move(CursorMove direction) {
+    Axis horizontal{.index = cursorColumn, .place = cursorX, .first = firstColumn, .count = columnCount,
+                    .placeStep = 8, .lastPlace = lastCursorX, .windowSize = windowColumns,
+                    .percent = columnPercent, .thumb = horizontalThumb, .threshold = horizontalThreshold,
+                    .thumbStep = horizontalStep};
+    Axis vertical{.index = cursorRow, .place = cursorY, .first = firstRow, .count = rowCount,
+                  .placeStep = 4, .lastPlace = lastCursorY, .windowSize = windowRows,
+                  .percent = rowPercent, .thumb = verticalThumb, .threshold = verticalThreshold,
+                  .thumbStep = verticalStep};
     CursorMoveOutcome outcome;
-    // The window is redrawn only when its first column or row really changes: pressing against
-    // the first column or row leaves it as it stands.
     switch (direction) {
-        case CursorMove::Right: {
-            cursorX += 8;
-            cursorColumn += 1;
-            if (cursorColumn > columnCount) {
-                cursorColumn = columnCount;
-                cursorX -= 8;
-            }
-            if (cursorX > lastCursorX) {
-                cursorX = lastCursorX;
-                int shifted = std::min(firstColumn + 1, columnCount - (windowColumns - 1));
-                outcome.scrolledHorizontally = shifted != firstColumn;
-                firstColumn = shifted;
-            }
-            float p = position(cursorColumn, columnPercent);
-            if (p > horizontalThreshold) {
-                while (p > horizontalThreshold) {
-                    horizontalThumb += 1;
-                    horizontalThreshold = threshold(horizontalThumb, horizontalStep);
-                }
-                outcome.horizontalThumbColumn = trackColumn(horizontalThumb + 1.0L);
-            }
+        case CursorMove::Right:
+            outcome.scrolledHorizontally = forward(horizontal);
+            if (raiseThumb(horizontal)) outcome.horizontalThumbColumn = trackColumn(horizontalThumb + 1.0L);
             break;
-        }
-        case CursorMove::Left: {
-            cursorX -= 8;
-            cursorColumn = std::max(cursorColumn - 1, 1);
-            if (cursorX < 1) {
-                cursorX = 1;
-                int shifted = std::max(firstColumn - 1, 1);
-                outcome.scrolledHorizontally = shifted != firstColumn;
-                firstColumn = shifted;
-            }
-            float p = position(cursorColumn, columnPercent);
-            if (p < horizontalThreshold) {
-                while (p < horizontalThreshold) {
-                    horizontalThumb -= 1;
-                    horizontalThreshold = threshold(horizontalThumb, horizontalStep);
-                }
-                outcome.horizontalThumbColumn = trackColumn(horizontalThumb + 2.0L);
-            }
+        case CursorMove::Left:
+            outcome.scrolledHorizontally = backward(horizontal);
+            if (lowerThumb(horizontal)) outcome.horizontalThumbColumn = trackColumn(horizontalThumb + 2.0L);
             break;
-        }
-        case CursorMove::Down: {
-            cursorY += 4;
-            cursorRow += 1;
-            if (cursorRow > rowCount) {
-                cursorRow = rowCount;
-                cursorY -= 4;
-            }
-            if (cursorY > lastCursorY) {
-                cursorY = lastCursorY;
-                int shifted = std::min(firstRow + 1, rowCount - (windowRows - 1));
-                outcome.scrolledVertically = shifted != firstRow;
-                firstRow = shifted;
-            }
-            float p = position(cursorRow, rowPercent);
-            if (p > verticalThreshold) {
-                while (p > verticalThreshold) {
-                    verticalThumb += 1;
-                    verticalThreshold = threshold(verticalThumb, verticalStep);
-                }
-                outcome.verticalThumbRow = toInteger16(verticalThumb + 2.0L);
-            }
+        case CursorMove::Down:
+            outcome.scrolledVertically = forward(vertical);
+            if (raiseThumb(vertical)) outcome.verticalThumbRow = toInteger16(verticalThumb + 2.0L);
             break;
-        }
-        case CursorMove::Up: {
-            cursorY -= 4;
-            cursorRow = std::max(cursorRow - 1, 1);
-            if (cursorY < 1) {
-                cursorY = 1;
-                int shifted = std::max(firstRow - 1, 1);
-                outcome.scrolledVertically = shifted != firstRow;
-                firstRow = shifted;
-            }
-            float p = position(cursorRow, rowPercent);
-            if (p < verticalThreshold) {
-                while (p < verticalThreshold) {
-                    verticalThumb -= 1;
-                    verticalThreshold = threshold(verticalThumb, verticalStep);
-                }
-                outcome.verticalThumbRow = toInteger16(verticalThumb + 2.0L);
-            }
+        case CursorMove::Up:
+            outcome.scrolledVertically = backward(vertical);
+            if (lowerThumb(vertical)) outcome.verticalThumbRow = toInteger16(verticalThumb + 2.0L);
             break;
-        }
     }
     return outcome;
 }

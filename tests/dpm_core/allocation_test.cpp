@@ -168,6 +168,23 @@ TEST(SubsystemTable, MoreThan999RowsAreRefused) {
     EXPECT_EQ(failureOf([&] { buildSubsystemTable(problem, 3, RowQuantities::All, tables); }), 9);
 }
 
+TEST(SubsystemTable, AllTablesAtOnceAreRefusedWhenALaterOneIsTooLong) {
+    // Subsystem 3 costs 0.05 an element: its table would need about 2000 rows.
+    DpProblem problem = dpProblem(ConstraintKind::Cost, 100, 0, {10, 20, 0.05f}, {1, 1, 1}, {0.2f, 0.3f, 0.25f});
+    DpTables tables(problem);
+    computeInitialCounts(problem, findReferenceReliability(problem).referenceReliability, tables);
+    EXPECT_FALSE(buildAllSubsystemTables(problem, tables));
+
+    problem = workedExample();
+    DpTables fitting(problem);
+    computeInitialCounts(problem, findReferenceReliability(problem).referenceReliability, fitting);
+    ASSERT_TRUE(buildAllSubsystemTables(problem, fitting));
+    EXPECT_EQ(costsOf(fitting.slots[4]), (std::vector<float>{30, 45, 60, 75, 90, 105}));
+    EXPECT_EQ(fitting.slots[4][0].weight, 0);  // only the limited cost is set for subsystem 3
+    EXPECT_EQ(fitting.slots[1].size(), 10u);
+    EXPECT_EQ(fitting.slots[2][0].weight, 2);
+}
+
 TEST(CombinationMatrix, WorkedExampleCellsAreTheRoundedSumsWithRowsFromB) {
     DpProblem problem = workedExample();
     DpTables tables(problem);

@@ -1,5 +1,6 @@
 #include "dpm/dp_program.h"
 
+#include <cmath>
 #include <string>
 
 #include "base/cp866.h"
@@ -116,9 +117,9 @@ void DpProgram::askSubsystemCount() {
     dialog_.write(10, 34, {"(от 3 до 6)"_cp});
     dialog_.showStatus(" Введите данные "_cp);
     const float count = dialog_.enterSingle({.row = 12, .column = 36, .wipeBlanks = 12}, [](float n) {
-        return n > 2 && n < 7 && n == static_cast<float>(static_cast<int>(n));
+        return n > 2 && n < 7 && std::floor(n) == n;
     });
-    problem_.setSubsystemCount(static_cast<int>(count));
+    problem_.setSubsystemCount(toInteger16(count));
     dialog_.removeStatus();
     dialog_.close();
 }
@@ -200,13 +201,9 @@ bool DpProgram::prepareTables() {
     }
     tables_.emplace(problem_);
     computeInitialCounts(problem_, walk.referenceReliability, *tables_);
-    bool fits = buildSubsystemTable(problem_, 1, RowQuantities::All, *tables_) &&
-                buildSubsystemTable(problem_, 2, RowQuantities::All, *tables_);
-    // The later subsystems' tables are built when their stage comes; their lengths are known
-    // now, so data they could not hold are refused before the first stage.
-    for (int slot = 4; fits && slot <= problem_.lastSlot; slot += 2)
-        fits = buildSubsystemTable(problem_, slot, RowQuantities::LimitedOnly, *tables_);
-    if (!fits) {
+    // The later subsystems' tables are built again when their stage comes, the same way;
+    // building them now refuses data they could not hold before the first stage.
+    if (!buildAllSubsystemTables(problem_, *tables_)) {
         tables_.reset();
         refuseOversizedData();
         return false;

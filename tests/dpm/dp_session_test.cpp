@@ -1,0 +1,369 @@
+// Whole runs of the dynamic-programming program on the scripted console: the keys a student
+// types, the screens and files that come out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "console/keys.h"
+#include "console/scripted_device.h"
+#include "dpm/dp_program.h"
+#include "golden.h"
+#include "kit/texts.h"
+#include "test_support.h"
+
+using namespace korav;
+using namespace korav::literals;
+using korav::testing::fileContent;
+using korav::testing::matchesGolden;
+using korav::testing::writeFile;
+
+namespace {
+
+// A scripted console whose printer can be made to fail like a missing printer command.
+class SessionDevice : public ScriptedDevice {
+public:
+    bool printerFails = false;
+    void print(std::string_view printerCopy) override {
+        if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
+        ScriptedDevice::print(printerCopy);
+    }
+};
+
+std::string row(const ScreenSnapshot& snapshot, int number) {
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i) start = snapshot.text.find('\n', start) + 1;
+    return snapshot.text.substr(start, snapshot.text.find('\n', start) - start);
+}
+
+// A row as it shows: a character in its own background colour (a faded message) is a blank.
+std::string visibleText(const ScreenModel& screen, int row) {
+    std::string codes;
+    for (int column = 1; column <= ScreenModel::Columns; ++column) {
+        const Cell& cell = screen.cell(row, column);
+        codes += cell.foreground == cell.background ? ' ' : static_cast<char>(cell.code);
+    }
+    return fromCp866(codes);
+}
+
+int occurrences(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+// One pass of the data entry: the constraint key, every line typed (refused values
+// included) and the answer at the confirmation.
+struct DataPass {
+    std::string constraintKey;
+    std::vector<std::string> lines;
+    std::string confirmation;
+};
+
+class DpSession : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("KORAV_HOME", "/opt/korav", 1); }
+    void TearDown() override { ::unsetenv("KORAV_HOME"); }
+
+    // Delay 0: the animations take no polls and the welcome's waits wait for a key.
+    std::optional<ProgramExit> runProgram(std::optional<std::string> setupFile = "0\r\n") {
+        if (setupFile) writeFile("setup.cfg", *setupFile);
+        Console console(device, PassLengths{});
+        try {
+            runDpProgram(console);
+        } catch (const ProgramExit& exit) {
+            finalScreen = console.screen().text();
+            return exit;
+        } catch (const PollBudgetExhausted&) {
+            finalScreen = console.screen().text();
+        }
+        return std::nullopt;
+    }
+
+    void welcomeAndName(std::string_view name) {
+        device.key(key::Enter);
+        device.line(name);
+    }
+    void enter(const DataPass& pass) {
+        device.key(pass.constraintKey);
+        for (const std::string& line : pass.lines) device.line(line);
+        device.key(pass.confirmation);
+    }
+    void keys(std::initializer_list<std::string> keyStrings) {
+        for (const std::string& keyString : keyStrings) device.key(keyString);
+    }
+
+    korav::testing::WorkingDirectory directory;
+    SessionDevice device;
+    std::string finalScreen;
+};
+
+// A run of each constraint kind from the welcome to the shell: refused values, "n" at the
+// confirmation and a second pass, marks in every stage, the final choice, the results, the
+// report file and its printer copy, setup.cfg and the shell started.
+struct KindRun {
+    const char* kind;
+    const char* name;
+    std::string typedName;
+    std::string reportFile;
+    std::vector<DataPass> passes;
+    std::vector<std::string> stageKeys;  // every stage, the final one included
+    std::vector<std::string> shownCounts;
+    int stageRecords;
+};
+
+const KindRun kindRuns[] = {
+    {"Cost", "cost", "  abc  ", "abc.sav",
+     {{"1", {"2", "7", "3.5", "3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, "n"},
+      {"1", {"3", "-1", "10", "20", "15", "0", "1", "1", "1", "1", "0.2", "0", "0.3", "0.25", "0", "100"}, "y"}},
+     // Stage 1: Enter without a mark is ignored; (1, 1), (1, 2) and (2, 1) marked. Final: (1, 2).
+     {key::Enter, key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter,
+      key::Right, key::Ins, key::Enter},
+     {" 3 элем.", " 2 элем.", " 2 элем."}, 2},
+    {"Weight", "weight", "отчет", "отчет.sav",
+     {{"2", {"4", "1", "2", "3", "4", "2", "3", "1", "2", "0.1", "0.2", "0.3", "0.1", "20"}, "n"},
+      {"2", {"4", "1", "2", "3", "4", "2", "3", "1", "2", "0.1", "0.2", "0.3", "0.1", "-3", "20"}, "y"}},
+     // Stage 1: (1, 1), (2, 2); stage 2: (1, 1), (1, 2); final: (2, 2).
+     {key::Ins, key::Right, key::Down, key::Ins, key::Enter, key::Ins, key::Right, key::Ins, key::Enter,
+      key::Right, key::Down, key::Ins, key::Enter},
+     {" 2 элем.", " 3 элем.", " 2 элем.", " 2 элем."}, 3},
+    {"CostAndWeight", "cost_and_weight", "итог7", "итог7.sav",
+     {{"3", {"6", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0.5", "0.5", "0.5", "0.5", "0.5",
+             "0.5", "10", "9"}, "n"},
+      {"3", {"4", "1", "1", "1", "1", "1", "1", "1", "1", "0.5", "0.5", "0.5", "0.5", "10", "0", "9"}, "y"}},
+     // Stage 1: (1, 1), (2, 3); stage 2: (1, 2), (3, 1); final: (2, 1).
+     {key::Ins, key::Right, key::Right, key::Down, key::Ins, key::Enter, key::Right, key::Ins, key::Left,
+      key::Down, key::Down, key::Ins, key::Enter, key::Down, key::Ins, key::Enter},
+     {" 3 элем.", " 2 элем.", " 1 элем.", " 2 элем."}, 3},
+};
+
+void PrintTo(const KindRun& run, std::ostream* out) { *out << run.kind; }
+
+class DpKindSession : public DpSession, public ::testing::WithParamInterface<KindRun> {};
+
+TEST_P(DpKindSession, FromTheWelcomeToTheShell) {
+    const KindRun& run = GetParam();
+    welcomeAndName(run.typedName);
+    for (const DataPass& pass : run.passes) enter(pass);
+    device.snapshot("first stage");
+    for (const std::string& keyString : run.stageKeys) device.key(keyString);
+    device.snapshot("results");
+    keys({"x", key::Enter, key::Esc});
+    device.snapshot("print question");
+    keys({key::Enter, key::Down, "y"});
+    device.setPollBudget(20000);
+    auto exit = runProgram();
+
+    ASSERT_TRUE(exit) << finalScreen;
+    EXPECT_EQ(exit->kind, ProgramExit::Kind::Replaced);
+    EXPECT_EQ(exit->programPath, "/opt/korav/main");
+    EXPECT_TRUE(device.scriptFinished());
+    EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
+
+    const ScreenSnapshot& results = device.snapshotNamed("results");
+    for (std::size_t k = 1; k <= run.shownCounts.size(); ++k) {
+        std::string line = row(results, 10 + static_cast<int>(k));
+        EXPECT_NE(line.find("Подсистема N " + std::to_string(k) + " │"), std::string::npos) << line;
+        EXPECT_NE(line.find(run.shownCounts[k - 1]), std::string::npos) << line;
+    }
+    EXPECT_NE(row(device.snapshotNamed("print question"), 9).find("Хотите ли Вы рaспечатать"), std::string::npos);
+
+    const std::string report = fileContent(run.reportFile);
+    ASSERT_FALSE(report.empty()) << run.reportFile;
+    EXPECT_TRUE(matchesGolden(std::string("dpm_report_") + run.name, fromCp866(report, true)));
+    ASSERT_EQ(device.printJobs().size(), 1u);
+    EXPECT_TRUE(matchesGolden(std::string("dpm_printer_") + run.name, fromCp866(device.printJobs()[0], true)));
+
+    const std::string workFile = fileContent("korav.dat");
+    EXPECT_EQ(occurrences(workFile, "\"tablE1\"\r\n"), run.stageRecords);
+    EXPECT_EQ(occurrences(workFile, "\"best\"\r\n"), 1);
+    EXPECT_EQ(occurrences(workFile, "\n"), occurrences(workFile, "\r\n")) << "every line ends in CR LF";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachConstraintKind, DpKindSession, ::testing::ValuesIn(kindRuns),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+// The first stage of the worked example, screen and colours, with nothing shifted by a print
+// that reached column 80 or row 25; then the results screen of the choice (3, 2, 2).
+TEST_F(DpSession, WorkedExampleStageAndResultScreens) {
+    welcomeAndName("abc");
+    enter({"1", {"3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, "y"});
+    device.snapshot("first stage");
+    keys({key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins});
+    device.snapshot("marked");
+    keys({key::Enter});
+    device.snapshot("final stage");
+    keys({key::Right, key::Ins, key::Enter});
+    device.snapshot("results");
+    device.setPollBudget(1000);
+    runProgram();
+    EXPECT_TRUE(matchesGolden("dpm_stage_worked_example", device.snapshotNamed("first stage")));
+    EXPECT_TRUE(matchesGolden("dpm_stage_worked_example_final", device.snapshotNamed("final stage")));
+    EXPECT_TRUE(matchesGolden("dpm_results_worked_example", device.snapshotNamed("results")));
+
+    const ScreenSnapshot& stage = device.snapshotNamed("first stage");
+    EXPECT_NE(row(stage, 5).find("│  20.00│  30.00│"), std::string::npos);
+    EXPECT_NE(row(stage, 9).find("│  40.00║  60.00│"), std::string::npos);
+    EXPECT_NE(row(stage, 11).find("│0.90000║1.30000│"), std::string::npos);
+    EXPECT_NE(row(stage, 7).find("│ q*E-1 │0.40000│"), std::string::npos);
+    EXPECT_NE(row(stage, 21).find("1-ой подсис.: 2  для 2-ой подсис.: 2"), std::string::npos);
+}
+
+// Esc in the welcome loop goes back to the shell at once; so does Esc at the constraint choice
+// and at the confirmation. The screen is left cleared in light grey on black.
+TEST_F(DpSession, EscLeavesFromTheWelcomeTheConstraintsAndTheConfirmation) {
+    const std::function<void(ScriptedDevice&)> scripts[] = {
+        [](ScriptedDevice& script) { script.key(key::Esc); },
+        [](ScriptedDevice& script) { script.key(key::Enter).line("abc").key(key::Esc); },
+        [](ScriptedDevice& script) {
+            script.key(key::Enter).line("abc").key("2");
+            for (const char* line : {"3", "1", "1", "1", "1", "1", "1", "0.5", "0.5", "0.5", "9"}) script.line(line);
+            script.key(key::Esc);
+        },
+    };
+    std::string blankScreen;
+    for (int i = 0; i < 25; ++i) blankScreen += std::string(80, ' ') + "\n";
+    for (const auto& script : scripts) {
+        korav::testing::WorkingDirectory own;
+        SessionDevice scripted;
+        script(scripted);
+        scripted.setPollBudget(2000);
+        writeFile("setup.cfg", "0.0\r\n");
+        Console console(scripted, PassLengths{});
+        try {
+            runDpProgram(console);
+            ADD_FAILURE() << "the program returned";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.kind, ProgramExit::Kind::Replaced);
+            EXPECT_EQ(exit.programPath, "/opt/korav/main");
+        } catch (const PollBudgetExhausted&) {
+            ADD_FAILURE() << "still polling:\n" << console.screen().text();
+        }
+        EXPECT_TRUE(scripted.scriptFinished());
+        EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
+        EXPECT_FALSE(std::filesystem::exists("korav.dat"));
+        EXPECT_EQ(console.screen().text(), blankScreen);
+        EXPECT_EQ(console.screen().cell(1, 1).background, 0);
+        EXPECT_EQ(console.screen().cell(1, 1).foreground, 7);
+    }
+}
+
+// Delay 1: the five messages run on their own. A key waiting after the fifth (the one with
+// the time) goes on to the name; with none the loop starts again with the copyright line.
+TEST_F(DpSession, WelcomeLoopShowsFiveMessagesAndGoesOnWithAWaitingKey) {
+    for (bool keyWaiting : {true, false}) {
+        korav::testing::WorkingDirectory own;
+        SessionDevice scripted;
+        scripted.setTimeOfDay("09:41:07");
+        std::vector<std::string> seen;
+        bool timeShown = false;
+        scripted.observe([&](const ScreenModel& screen) {
+            std::string status = visibleText(screen, 25);
+            auto start = status.find_first_not_of(' ');
+            if (start == std::string::npos) return;
+            status = status.substr(start, status.find_last_not_of(' ') - start + 1);
+            timeShown = timeShown || status == "Текущее время: 09:41";
+            if (seen.empty() || seen.back() != status) seen.push_back(status);
+        });
+        // The fifth message's counted wait counts from 2 to 50 (invisibly at row 1, column 10);
+        // the poll after its last one looks for a waiting key.
+        bool countingAfterTime = false;
+        int pollsAtFifty = 0;
+        auto afterFifthMessage = [&](const ScreenModel& screen) {
+            const std::string counter = screen.rowText(1).substr(9, 4);
+            countingAfterTime = countingAfterTime || (timeShown && counter == " 2  ");
+            if (countingAfterTime && counter == " 50 ") ++pollsAtFifty;
+            return pollsAtFifty == 2;
+        };
+        if (keyWaiting) {
+            scripted.keyWhen(afterFifthMessage, "z");
+            scripted.snapshot("name dialog");
+        } else {
+            scripted.keyWhen([&](const ScreenModel&) { return timeShown && seen.back() == fromCp866(texts::copyright); },
+                             key::Esc);
+        }
+        scripted.setPollBudget(5000);
+        writeFile("setup.cfg", "1\r\n");
+        Console console(scripted, PassLengths{});
+        try {
+            runDpProgram(console);
+        } catch (const ProgramExit&) {
+        } catch (const PollBudgetExhausted&) {
+        }
+        EXPECT_TRUE(scripted.scriptFinished()) << keyWaiting;
+        const std::vector<std::string> messages = {
+            fromCp866(texts::copyright), "КОРАВЕЛЛИНА. Метод динамического программирования",
+            "Для выхода из программы нажмите ESC", "Для продолжения нажмите ENTER", "Текущее время: 09:41"};
+        for (const std::string& message : messages)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), message), seen.end()) << message << " " << keyWaiting;
+        if (keyWaiting) {
+            EXPECT_NE(row(scripted.snapshotNamed("name dialog"), 9).find("Ведите имя файла"), std::string::npos)
+                << scripted.snapshotNamed("name dialog").text;
+        }
+    }
+}
+
+// Limits that would need a longer walk than the program keeps are refused with a standing
+// message after the confirmation, and the data entry starts again at the constraints.
+TEST_F(DpSession, DataBeyondTheCapacitiesAreRefusedAndEnteredAgain) {
+    welcomeAndName("big");
+    enter({"1", {"3", "0.001", "0.001", "0.001", "1", "1", "1", "0.5", "0.5", "0.5", "100000"}, "y"});
+    device.snapshot("refused");
+    device.key("x");
+    device.snapshot("constraints again");
+    // Tables of more than 999 rows: the walk fits, the table of slot 1 would not.
+    enter({"2", {"3", "1", "1", "1", "0.01", "1", "1", "0.5", "0.5", "0.5", "30"}, "y"});
+    device.snapshot("refused again");
+    device.key("x");
+    device.key(key::Esc);
+    device.setPollBudget(2000);
+    auto exit = runProgram();
+    ASSERT_TRUE(exit) << finalScreen;
+    EXPECT_TRUE(device.scriptFinished());
+    for (const char* name : {"refused", "refused again"})
+        EXPECT_NE(row(device.snapshotNamed(name), 25).find("Пределы слишком велики"), std::string::npos) << name;
+    EXPECT_NE(row(device.snapshotNamed("constraints again"), 7).find("Какие ограничения наложены на систему?"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("korav.dat"));
+}
+
+// A report file that cannot be written is named on the results screen and the run goes on;
+// a failing printer is named inside the print dialog and the program leaves as usual.
+TEST_F(DpSession, UnwritableReportAndFailingPrinterAreToldAndTheRunGoesOn) {
+    std::filesystem::create_directory("abc.sav");
+    device.printerFails = true;
+    welcomeAndName("abc");
+    enter({"1", {"3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, "y"});
+    keys({key::Ins, key::Enter, key::Ins, key::Enter});
+    device.snapshot("results");
+    keys({key::Esc, "Y"});
+    device.snapshot("printer failed");
+    keys({"x"});
+    device.setPollBudget(1000);
+    auto exit = runProgram();
+    ASSERT_TRUE(exit) << finalScreen;
+    EXPECT_EQ(exit->programPath, "/opt/korav/main");
+    EXPECT_NE(row(device.snapshotNamed("results"), 23).find("Файл отчета abc.sav записать не удалось."),
+              std::string::npos);
+    EXPECT_NE(row(device.snapshotNamed("printer failed"), 11).find("Принтер не готов"), std::string::npos);
+    EXPECT_TRUE(device.printJobs().empty());
+    EXPECT_TRUE(std::filesystem::is_directory("abc.sav"));
+    EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
+}
+
+// dpm has no failure handler: a missing setup.cfg is the platform's file-not-found failure
+// before anything is drawn.
+TEST_F(DpSession, MissingSetupFileIsAFailureBeforeAnythingIsDrawn) {
+    Console console(device, PassLengths{});
+    EXPECT_EQ(korav::testing::failureOf([&] { runDpProgram(console); }), failure::FileNotFound);
+    EXPECT_EQ(device.polls(), 0);
+}
+
+}  // namespace

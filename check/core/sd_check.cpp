@@ -27,15 +27,7 @@ bool startsWith(std::string_view line, std::string_view prefix) { return line.su
 class ReportLines {
 public:
     ReportLines(const std::string& text, std::string fileName) : fileName_(std::move(fileName)) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines_.push_back(std::move(line));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        lines_ = textLines(text);
     }
     [[noreturn]] void fail(int number, int line, const std::string& what) const {
         throw Failure(number, lineFault(fileName_, line, what));

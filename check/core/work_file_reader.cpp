@@ -7,6 +7,20 @@
 
 namespace korav {
 
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::string lineFault(const std::string& fileName, int line, const std::string& what) {
     return fileName + ", line " + std::to_string(line) + ": " + what;
 }
@@ -18,15 +32,7 @@ namespace {
 class WorkFileLines {
 public:
     WorkFileLines(const std::string& text, std::string fileName) : fileName_(std::move(fileName)) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines_.push_back(std::move(line));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        lines_ = textLines(text);
         // A Ctrl-Z ends the file, as it did on the PC; blank lines at the end are no items.
         for (std::size_t i = 0; i < lines_.size(); ++i)
             if (auto stop = lines_[i].find('\x1a'); stop != std::string::npos) {

@@ -38,6 +38,9 @@ struct WorkFile {
 // failure's detail names the file and the line ("korav.dat, line 12: ...").
 WorkFile readWorkFile(const std::string& text, const std::string& fileName);
 
+// The lines of a text, without their line ends (CR LF or LF).
+std::vector<std::string> textLines(const std::string& text);
+
 // The detail text of a fault at a line of a file, as readWorkFile and the report reader write it.
 std::string lineFault(const std::string& fileName, int line, const std::string& what);
 

@@ -7,6 +7,7 @@
 #include "check/core/sd_summary.h"
 #include "sdm/core/sd_report.h"
 #include "sdm/core/steepest_descent.h"
+#include "line_faults.h"
 #include "test_support.h"
 
 namespace korav {
@@ -98,12 +99,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         t.replace(t.find(std::string(from)), from.size(), to);
         return t;
     };
-    struct Case {
-        const char* what;
-        std::string text;
-        int failure;
-        int line;
-    } cases[] = {
+    const std::vector<testing::LineFaultCase> cases = {
         {"empty", "", failure::InputPastEnd, 1},
         {"cut inside the table", cut("╚"_cp), failure::InputPastEnd, 39},
         {"cut before the table", cut("╔"_cp), failure::InputPastEnd, 33},
@@ -112,15 +108,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         {"element numbers out of order", replaced(" 2 -го элемента"_cp, " 3 -го элемента"_cp), failure::DeviceIoError, 14},
         {"not a report", "hello\r\n", failure::InputPastEnd, 2},
     };
-    for (const Case& c : cases) {
-        try {
-            readSdReport(c.text, "r.sav");
-            ADD_FAILURE() << c.what << ": read";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), c.failure) << c.what << ": " << f.detail();
-            EXPECT_EQ(f.detail().rfind("r.sav, line " + std::to_string(c.line) + ": ", 0), 0u) << c.what << ": " << f.detail();
-        }
-    }
+    testing::expectLineFaults(cases, "r.sav", [](const std::string& text) { readSdReport(text, "r.sav"); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "check/core/work_check.h"
 #include "check/core/work_file_reader.h"
+#include "line_faults.h"
 #include "test_support.h"
 #include "work_file_fixture.h"
 
@@ -75,12 +76,7 @@ TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
     auto cutAt = [&](std::size_t line) { return joined(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(line) - 1)); };
     const int secondRecord = 14 + 12 + 36;
     const int bestLine = static_cast<int>(lines.size()) - 3;
-    struct Case {
-        const char* what;
-        std::string text;
-        int failure;
-        int line;
-    } cases[] = {
+    const std::vector<testing::LineFaultCase> cases = {
         {"empty file", "", failure::InputPastEnd, 1},
         {"cut inside a matrix", cutAt(40), failure::InputPastEnd, 40},
         {"cut before the choice", cutAt(static_cast<std::size_t>(bestLine)), failure::InputPastEnd, bestLine},
@@ -97,16 +93,7 @@ TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
         {"text after the choice", joined(lines) + "5\r\n", failure::DeviceIoError, static_cast<int>(lines.size()) + 1},
         {"one stage only", with(static_cast<std::size_t>(secondRecord), "\"best\""), failure::DeviceIoError, secondRecord},
     };
-    for (const Case& c : cases) {
-        try {
-            readWorkFile(c.text, "korav.dat");
-            ADD_FAILURE() << c.what << ": read";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), c.failure) << c.what << ": " << f.detail();
-            EXPECT_EQ(f.detail().rfind("korav.dat, line " + std::to_string(c.line) + ": ", 0), 0u)
-                << c.what << ": " << f.detail();
-        }
-    }
+    testing::expectLineFaults(cases, "korav.dat", [](const std::string& text) { readWorkFile(text, "korav.dat"); });
 }
 
 TEST(WorkFileReader, StagesThatDoNotFollowFromEachOtherAreRefused) {
@@ -120,15 +107,12 @@ TEST(WorkFileReader, StagesThatDoNotFollowFromEachOtherAreRefused) {
     // The cost of row 1 of stage 2's first table, and the cost of the final choice.
     std::string badRow = with(static_cast<std::size_t>(secondRecord) + 3, "1234");
     std::string badChoice = with(lines.size() - 2, "1234");
-    for (auto [text, line] : {std::pair{badRow, secondRecord + 3}, std::pair{badChoice, static_cast<int>(lines.size()) - 3}}) {
-        try {
-            checkWorkFile(readWorkFile(text, "korav.dat"), {50.0f, {}});
-            ADD_FAILURE() << "checked";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), failure::DeviceIoError);
-            EXPECT_EQ(f.detail().rfind("korav.dat, line " + std::to_string(line) + ": ", 0), 0u) << f.detail();
-        }
-    }
+    testing::expectLineFaults({{"row no cell explains", badRow, failure::DeviceIoError, secondRecord + 3},
+                               {"choice that is no cell", badChoice, failure::DeviceIoError,
+                                static_cast<int>(lines.size()) - 3}},
+                              "korav.dat", [](const std::string& text) {
+                                  checkWorkFile(readWorkFile(text, "korav.dat"), {50.0f, {}});
+                              });
 }
 
 }  // namespace

@@ -77,6 +77,13 @@ void BM_ReadAndCheckWorkFile999(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndCheckWorkFile999)->Unit(benchmark::kMillisecond);
 
+// The same file read once: its marks, verdicts, final choice and optimum.
+void BM_CheckWorkFile999(benchmark::State& state) {
+    WorkFile file = readWorkFile(largeWorkFile(), "korav.dat");
+    for (auto _ : state) benchmark::DoNotOptimize(checkWorkFile(file, {998.5f, {}}));
+}
+BENCHMARK(BM_CheckWorkFile999)->Unit(benchmark::kMillisecond);
+
 // Six subsystems of 999 rows each, with a limit that every table reaches.
 void optimumOfSix(benchmark::State& state, bool withWeight) {
     const float q[] = {0.3f, 0.25f, 0.2f, 0.15f, 0.1f, 0.05f};

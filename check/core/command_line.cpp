@@ -8,6 +8,7 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "check/core/dp_report_reader.h"
 #include "check/core/html_page.h"
 #include "check/core/sd_summary.h"
 #include "check/core/work_summary.h"
@@ -17,7 +18,7 @@ namespace korav {
 using namespace literals;
 
 const char* const checkUsage =
-    "usage: korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat\n"
+    "usage: korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat [NAME.sav]\n"
     "       korav-check [--html FILE] NAME.sav\n"
     "       korav-check --solve [--required P | --cost-limit C] [--weight-limit W] p:c[:w] ...\n";
 
@@ -108,8 +109,10 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         return command;
     }
     if (command.variant.requiredReliability) refuse("--required belongs to --solve");
-    if (operands.size() != 1) refuse("give one file to check");
+    if (operands.empty() || operands.size() > 2)
+        refuse("give one file to check (a work file may come with the report of its run)");
     command.fileName = operands.front();
+    if (operands.size() == 2) command.secondFileName = operands.back();
     return command;
 }
 
@@ -125,13 +128,42 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
             return key.optimum ? 0 : 1;
         }
         std::string text = fileText(command.fileName);
+        std::optional<DpReportData> dpReport;
+        if (command.secondFileName) {
+            std::string second = fileText(*command.secondFileName);
+            std::string reportName = *command.secondFileName;
+            if (!isWorkFile(text)) {
+                std::swap(text, second);
+                reportName = command.fileName;
+            }
+            if (!isWorkFile(text) || !isDpReport(second))
+                throw Failure(failure::IllegalFunctionCall,
+                              "two files are a work file and the dynamic-programming report of its run");
+            dpReport = readDpReport(second, reportName);
+        }
         if (isWorkFile(text)) {
-            WorkFile file = readWorkFile(text, command.fileName);
-            WorkCheck check = checkWorkFile(file, command.limits);
+            std::string name = command.secondFileName && dpReport->fileName == command.fileName
+                                   ? *command.secondFileName
+                                   : command.fileName;
+            WorkFile file = readWorkFile(text, name);
+            GivenLimits limits = command.limits;
+            if (dpReport) {
+                if (!limits.cost) limits.cost = dpReport->costLimit;
+                if (!limits.weight) limits.weight = dpReport->weightLimit;
+            }
+            WorkCheck check = checkWorkFile(file, limits);
             std::string summary = workCheckSummary(file, check);
+            bool reportAgrees = !dpReport || dpReport->elementCounts == check.choice.elements;
+            if (dpReport) {
+                std::string line = reportedCountsLine(dpReport->fileName, dpReport->elementCounts, check.choice.elements);
+                summary.insert(summary.rfind("\nresult: "), line);
+                if (!reportAgrees)
+                    summary.replace(summary.rfind("\nresult: "), std::string::npos,
+                                    "\nresult: the report does not belong to this work file\n");
+            }
             out += summary;
             if (command.htmlFile) writePage(*command.htmlFile, workCheckPage(file, check, summary));
-            return check.mistakeCount() == 0 ? 0 : 1;
+            return check.mistakeCount() == 0 && reportAgrees ? 0 : 1;
         }
         if (text.find("Метод динамического программирования."_cp) != std::string::npos)
             throw Failure(failure::DeviceIoError, command.fileName +

@@ -12,6 +12,7 @@ namespace korav {
 struct CheckCommand {
     enum class Action { Check, Solve, Help } action = Action::Check;
     std::string fileName;
+    std::optional<std::string> secondFileName;  // a work file comes with the report of its run
     std::optional<std::string> htmlFile;
     GivenLimits limits;
     Variant variant;

@@ -19,6 +19,13 @@ std::string allocationValues(const Allocation& allocation, bool withCost, bool w
     return text;
 }
 
+std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
+                               const std::vector<int>& traced) {
+    std::string line = reportName + ": element counts " + elementList(reported);
+    return line + (reported == traced ? " - as the choice traces back\n"
+                                      : " - but the choice traces back to " + elementList(traced) + "\n");
+}
+
 namespace {
 
 std::string places(const std::vector<CellPlace>& cells) {

@@ -8,6 +8,10 @@ namespace korav {
 
 std::string workCheckSummary(const WorkFile& file, const WorkCheck& check);
 
+// The element counts a report shows against those the choice traces back to.
+std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
+                               const std::vector<int>& traced);
+
 // "1 2 2" for the element counts in subsystem order.
 std::string elementList(const std::vector<int>& elements);
 // One line "reliability R  cost C  weight W" with the quantities that are known.

@@ -23,6 +23,22 @@ expect_line "  cells over a limit kept: (8, 4)"
 expect_run 2 "$students/right/korav.dat"
 grep -q "korav.dat, line [0-9]*: .*--cost-limit" <<<"$ERR" || fail "no line and option named: $ERR"
 
+# The limits from the program's report of the same run, in either order; a report whose counts
+# are not the choice's belongs to another run.
+expect_run 0 "$students/right/korav.dat" "$students/right/right.sav"
+expect_line "$students/right/right.sav: element counts 1 2 2 - as the choice traces back"
+expect_run 1 "$students/missed/missed.sav" "$students/missed/korav.dat"
+expect_line "limits: cost limit 105"
+iconv -f CP866 -t UTF-8 "$students/right/right.sav" | sed 's/│    1  элем/│    3  элем/' |
+    iconv -f UTF-8 -t CP866 >"$TEST_DIR/other.sav"
+expect_run 1 "$students/right/korav.dat" "$TEST_DIR/other.sav"
+expect_line "$TEST_DIR/other.sav: element counts 3 2 2 - but the choice traces back to 1 2 2"
+expect_line "result: the report does not belong to this work file"
+expect_run 2 "$students/right/korav.dat" "$students/missed/korav.dat"
+head -n 3 "$students/right/right.sav" >"$TEST_DIR/short.sav"
+expect_run 2 "$students/right/korav.dat" "$TEST_DIR/short.sav"
+grep -q "short.sav, line 4: no limits in the report" <<<"$ERR" || fail "short report not named: $ERR"
+
 # Cut short, and the program's own report instead of the work file.
 head -c 500 "$students/right/korav.dat" >"$TEST_DIR/cut.dat"
 expect_run 2 --cost-limit 105 "$TEST_DIR/cut.dat"

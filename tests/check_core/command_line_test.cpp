@@ -41,7 +41,7 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
 TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {},
-             {"a.dat", "b.dat"},
+             {"a.dat", "b.dat", "c.dat"},
              {"--solve", "0.9:1", "0.8:2"},
              {"--solve", "--cost-limit", "10"},
              {"--solve", "--cost-limit", "10", "--required", "0.9", "0.9:1"},

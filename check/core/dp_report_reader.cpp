@@ -1,5 +1,6 @@
 #include "check/core/dp_report_reader.h"
 
+#include "base/checked.h"
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
@@ -45,7 +46,8 @@ DpReportData readDpReport(const std::string& text, const std::string& fileName) 
         } else if (line.substr(0, countLine.size()) == countLine) {
             std::string_view rest = line.substr(countLine.size());
             float count = number(rest.substr(0, rest.find(elementsWord)), at, "the element count");
-            report.elementCounts.push_back(static_cast<int>(count));
+            if (!(count >= 0 && count <= 32767)) fail(failure::DeviceIoError, at, "the element count is out of range");
+            report.elementCounts.push_back(toInteger16(count));
         }
     }
     int end = static_cast<int>(lines.size()) + 1;

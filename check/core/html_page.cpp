@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/checked.h"
 #include "base/cp866.h"
 #include "check/core/text_numbers.h"
 #include "check/core/work_summary.h"
@@ -224,8 +225,8 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
         std::size_t r = s.firstElements > 0 ? 0 : 1;
         int n = s.firstElements + static_cast<int>(r);
         long double q = std::pow(static_cast<long double>(rows[r].failureProbability), 1.0L / n);
-        task.probability.push_back(static_cast<float>(1.0L - q));
-        task.cost.push_back(static_cast<float>(unit));
+        task.probability.push_back(storeSingle(1.0L - q));
+        task.cost.push_back(storeSingle(unit));
     }
     for (const DescentRow& row : redoSteepestDescent(task).rows)
         plot.descent.push_back({row.allocation.cost, row.allocation.reliability,

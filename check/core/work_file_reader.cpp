@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/checked.h"
 #include "base/failure.h"
 #include "base/record_line.h"
 
@@ -67,7 +68,7 @@ public:
         if (value < 1 || value > maxTableRows || std::floor(value) != value)
             fail(failure::DeviceIoError, line,
                  expecting + " must be a whole number from 1 to " + std::to_string(maxTableRows));
-        return static_cast<int>(value);
+        return toInteger16(value);
     }
 
 private:

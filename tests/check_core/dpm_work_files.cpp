@@ -1,6 +1,7 @@
 // Makes work files by running the dynamic-programming program on the scripted console, as
 // three students would: one who marks exactly the dominating sequence, one who misses a
-// dominating cell, one who keeps a dominated and an infeasible cell. Each student's files
+// dominating cell, one who keeps a dominated and an infeasible cell; and one more who marks
+// the dominating sequences of four subsystems under a cost and a weight limit. Each student's files
 // (korav.dat and the report) go to a directory of its own under the given one. The program's
 // work file must be the one the tests' own model of it writes, so that the marks the keys make
 // are the marks intended.
@@ -11,7 +12,9 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "base/number_format.h"
 #include "console/scripted_device.h"
+#include "dpm/core/allocation.h"
 #include "dpm/dp_program.h"
 #include "work_file_fixture.h"
 
@@ -21,13 +24,49 @@ namespace fs = std::filesystem;
 namespace {
 
 // Reliabilities 0.9, 0.8, 0.5, costs 30, 15, 20, unit weights 1, cost limit 105.
-testing::FixtureProblem variant() {
+testing::FixtureProblem costVariant() {
     testing::FixtureProblem p;
     p.kind = ConstraintKind::Cost;
     p.costLimit = 105;
     p.elements = {{0.1f, 30, 1}, {0.2f, 15, 1}, {0.5f, 20, 1}};
     p.firstElements = {1, 1, 1};
     return p;
+}
+
+// Four subsystems under a cost and a weight limit; the first counts as the program finds them.
+testing::FixtureProblem bothVariant() {
+    testing::FixtureProblem p;
+    p.kind = ConstraintKind::CostAndWeight;
+    p.costLimit = 18;
+    p.weightLimit = 20;
+    p.elements = {{0.1f, 3, 2}, {0.2f, 1, 3}, {0.3f, 2, 1}, {0.25f, 2, 2}};
+    DpProblem problem;
+    problem.constraintKind = p.kind;
+    problem.setSubsystemCount(4);
+    problem.costLimit = p.costLimit;
+    problem.weightLimit = p.weightLimit;
+    for (int k = 1; k <= 4; ++k) {
+        const auto& e = p.elements[static_cast<std::size_t>(k - 1)];
+        problem.unitCost[slotOfSubsystem(k)] = e.cost;
+        problem.unitWeight[slotOfSubsystem(k)] = e.weight;
+        problem.unitFailureProbability[slotOfSubsystem(k)] = e.failureProbability;
+    }
+    DpTables tables(problem);
+    computeInitialCounts(problem, findReferenceReliability(problem).referenceReliability, tables);
+    for (int k = 1; k <= 4; ++k) p.firstElements.push_back(static_cast<int>(tables.initialCount[slotOfSubsystem(k)]));
+    return p;
+}
+
+// The keys of the data entry for a variant: the constraint kind, the subsystems' values, the limits.
+void enterVariant(ScriptedDevice& device, const testing::FixtureProblem& p) {
+    device.key(std::to_string(static_cast<int>(p.kind)));
+    device.line(std::to_string(p.elements.size()));
+    for (const auto& e : p.elements) device.line(exactRecordNumber(e.cost));
+    for (const auto& e : p.elements) device.line(exactRecordNumber(e.weight));
+    for (const auto& e : p.elements) device.line(exactRecordNumber(e.failureProbability));
+    if (p.kind != ConstraintKind::Weight) device.line(exactRecordNumber(p.costLimit));
+    if (p.kind != ConstraintKind::Cost) device.line(exactRecordNumber(p.weightLimit));
+    device.key("y");
 }
 
 const std::string right("\0M", 2), left("\0K", 2), down("\0P", 2), up("\0H", 2), ins("\0R", 2);
@@ -54,8 +93,8 @@ std::string fileText(const fs::path& path) {
     return text.str();
 }
 
-bool runStudent(const fs::path& directory, const std::string& name, const testing::MarkStrategy& mark) {
-    testing::FixtureProblem p = variant();
+bool runStudent(const fs::path& directory, const std::string& name, const testing::FixtureProblem& p,
+                const testing::MarkStrategy& mark) {
     auto choose = [&](const std::vector<TableRow>& cells) { return testing::bestFeasibleCell(p, cells); };
     const std::string expected = testing::workFileText(p, mark, choose);
 
@@ -89,10 +128,7 @@ bool runStudent(const fs::path& directory, const std::string& name, const testin
     ScriptedDevice device;
     device.key("\r");              // past the welcome messages
     device.line(name);             // the data-file name
-    device.key("1");               // the cost is limited
-    device.line("3");              // three subsystems
-    for (const char* v : {"30", "15", "20", "1", "1", "1", ".1", ".2", ".5", "105"}) device.line(v);
-    device.key("y");
+    enterVariant(device, p);
     for (const auto& [marks, columns] : stageMarks) markCells(device, marks, columns);
     device.key("\x1b");  // leaves the results
     device.key("n");     // no printing
@@ -122,7 +158,7 @@ int main(int argc, char** argv) {
     }
     fs::path directory = fs::absolute(argv[1]);
     fs::create_directories(directory);
-    testing::FixtureProblem p = variant();
+    testing::FixtureProblem p = costVariant();
     auto dominating = [p](int, const std::vector<TableRow>& cells) { return testing::bruteForceDominating(p, cells); };
     auto missing = [&](int ordinal, const std::vector<TableRow>& cells) {
         auto marks = dominating(ordinal, cells);
@@ -138,7 +174,11 @@ int main(int argc, char** argv) {
         if (ordinal == 1) marks[1] = marks[7 * 4 + 3] = true;
         return marks;
     };
-    bool ok = runStudent(directory, "right", dominating) && runStudent(directory, "missed", missing) &&
-              runStudent(directory, "kept", keeping);
+    testing::FixtureProblem both = bothVariant();
+    auto dominatingBoth = [both](int, const std::vector<TableRow>& cells) {
+        return testing::bruteForceDominating(both, cells);
+    };
+    bool ok = runStudent(directory, "right", p, dominating) && runStudent(directory, "missed", p, missing) &&
+              runStudent(directory, "kept", p, keeping) && runStudent(directory, "both", both, dominatingBoth);
     return ok ? 0 : 1;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The checker on work files that the dynamic-programming program made for three students.
+# The checker on work files that the dynamic-programming program made for four students.
 set -euo pipefail
 source "$(dirname "$0")/check_lib.sh"
 check_test_setup "$@"
@@ -18,6 +18,13 @@ expect_line "result: 1 mistake"
 expect_run 1 --cost-limit 105 "$students/kept/korav.dat"
 expect_line "  dominated cells kept: (1, 2)"
 expect_line "  cells over a limit kept: (8, 4)"
+
+# Four subsystems under a cost and a weight limit, the limits from the report of the run.
+expect_run 0 "$students/both/korav.dat" "$students/both/both.sav"
+expect_line "limits: cost limit 18; weight limit 20"
+expect_line "stage 2: 13 cells marked, 13 in the dominating sequence - right"
+expect_line "choice:  2 2 3 2  reliability 0.8669  cost 18  weight 17"
+expect_line "optimum: 2 2 3 2  reliability 0.8669  cost 18  weight 17"
 
 # The limit read off the tables does not decide every cell here.
 expect_run 2 "$students/right/korav.dat"

@@ -225,7 +225,9 @@ void requireLimitsTold(const WorkFile& file, WorkCheck& check, const std::vector
         };
         range(check.cost, "cost", "--cost-limit");
         range(check.weight, "weight", "--weight-limit");
-        fault(file, line, "the tables do not tell the limits closely enough to judge this: " + what);
+        fault(file, line,
+              "the tables do not tell the limits closely enough to judge this: " + what +
+                  "; or name the report of the run beside the work file");
     };
     for (const WorkStage& stage : file.stages)
         for (std::size_t i = 0; i < stage.cells.size(); ++i)

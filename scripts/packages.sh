@@ -1,5 +1,5 @@
 # Debian packages the build, the tests and the programs need; sourced by the other scripts.
-korav_packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux less)
+korav_packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux less chromium)
 
 ensure_packages() {
     local missing=()

@@ -1,0 +1,49 @@
+#pragma once
+// The answer key of a lab variant: the steepest-descent table, each stage's true dominating
+// sequence where the data fit the dynamic-programming program, and the exact optimum.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/core/dominance.h"
+#include "check/core/sd_check.h"
+
+namespace korav {
+
+struct VariantElement {
+    std::string probabilityText;  // as typed, so that 1 - p is taken in decimals
+    float probability = 0;
+    float cost = 0;
+    std::optional<float> weight;
+};
+
+struct Variant {
+    std::optional<float> requiredReliability, costLimit, weightLimit;
+    std::vector<VariantElement> elements;
+};
+
+struct KeyStage {
+    int ordinal = 0;
+    int rows = 0, columns = 0;
+    std::vector<TableRow> cells;
+    std::vector<CellVerdict> verdicts;
+};
+
+struct AnswerKey {
+    std::optional<SdTask> descentTask;
+    SdRun descent;
+    std::optional<SdAnswer> descentAnswer;
+    std::vector<KeyStage> stages;
+    std::string stagesNote;  // why there are no stages
+    AllocationFront front;
+    std::optional<Allocation> optimum;
+};
+
+AnswerKey solveVariant(const Variant& variant);
+std::string answerKeyText(const Variant& variant, const AnswerKey& key);
+
+// The failure probability the student types for an element of reliability p: 1 - p taken on
+// the decimal text, then rounded to a single.
+float failureProbabilityOf(const std::string& probabilityText);
+
+}  // namespace korav

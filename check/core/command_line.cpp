@@ -1,0 +1,185 @@
+#include "check/core/command_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "check/core/dp_report_reader.h"
+#include "check/core/html_page.h"
+#include "check/core/sd_summary.h"
+#include "check/core/work_summary.h"
+
+namespace korav {
+
+using namespace literals;
+
+const char* const checkUsage =
+    "usage: korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat [NAME.sav]\n"
+    "       korav-check [--html FILE] NAME.sav\n"
+    "       korav-check --solve [--required P | --cost-limit C] [--weight-limit W] p:c[:w] ...\n";
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
+
+float positiveNumber(const std::string& text, const std::string& what, bool atMostOne = false) {
+    ParsedSingle parsed = parseSingle(text);
+    if (parsed.status != ParseStatus::Ok || !(parsed.value > 0) || (atMostOne && parsed.value > 1))
+        refuse(what + " must be a number " + (atMostOne ? "above 0 and at most 1" : "above 0") + ": \"" + text + "\"");
+    return parsed.value;
+}
+
+VariantElement elementOf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream pieces(text);
+    for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
+    if (parts.size() < 2 || parts.size() > 3) refuse("an element is p:c or p:c:w: \"" + text + "\"");
+    VariantElement e;
+    e.probabilityText = parts[0];
+    e.probability = positiveNumber(parts[0], "a reliability", true);
+    e.cost = positiveNumber(parts[1], "a cost");
+    if (parts.size() == 3) e.weight = positiveNumber(parts[2], "a weight");
+    return e;
+}
+
+std::string fileText(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writePage(const std::string& name, const std::string& page) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << page;
+    out.close();
+    if (!out) throw Failure(failure::PathFileAccessError, name + ": the page cannot be written");
+}
+
+bool isWorkFile(const std::string& text) {
+    auto start = text.find_first_not_of(" \t\r\n");
+    return start != std::string::npos && text.compare(start, 8, "\"tablE1\"") == 0;
+}
+
+}  // namespace
+
+CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
+    CheckCommand command;
+    std::vector<std::string> operands;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= arguments.size()) refuse(a + " needs a value");
+            return arguments[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            command.action = CheckCommand::Action::Help;
+        } else if (a == "--solve") {
+            command.action = CheckCommand::Action::Solve;
+        } else if (a == "--html") {
+            command.htmlFile = value();
+        } else if (a == "--required") {
+            command.variant.requiredReliability = positiveNumber(value(), "--required", true);
+        } else if (a == "--cost-limit") {
+            command.limits.cost = command.variant.costLimit = positiveNumber(value(), "--cost-limit");
+        } else if (a == "--weight-limit") {
+            command.limits.weight = command.variant.weightLimit = positiveNumber(value(), "--weight-limit");
+        } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9') && a[1] != '.') {
+            refuse("unknown option " + a);
+        } else {
+            operands.push_back(a);
+        }
+    }
+    if (command.action == CheckCommand::Action::Help) return command;
+    if (command.action == CheckCommand::Action::Solve) {
+        if (command.variant.requiredReliability && command.variant.costLimit)
+            refuse("--required and --cost-limit are two different tasks; give one");
+        if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
+            refuse("--solve needs --required, --cost-limit or --weight-limit");
+        if (operands.empty()) refuse("--solve needs the elements, p:c or p:c:w for each subsystem");
+        for (const std::string& o : operands) command.variant.elements.push_back(elementOf(o));
+        if (command.variant.weightLimit)
+            for (const VariantElement& e : command.variant.elements)
+                if (!e.weight) refuse("with --weight-limit every element needs its weight (p:c:w)");
+        return command;
+    }
+    if (command.variant.requiredReliability) refuse("--required belongs to --solve");
+    if (operands.empty() || operands.size() > 2)
+        refuse("give one file to check (a work file may come with the report of its run)");
+    command.fileName = operands.front();
+    if (operands.size() == 2) command.secondFileName = operands.back();
+    return command;
+}
+
+int runCheckCommand(const CheckCommand& command, std::string& out, std::string& errors) {
+    try {
+        if (command.action == CheckCommand::Action::Help) {
+            out += checkUsage;
+            return 0;
+        }
+        if (command.action == CheckCommand::Action::Solve) {
+            AnswerKey key = solveVariant(command.variant);
+            out += answerKeyText(command.variant, key);
+            return key.optimum ? 0 : 1;
+        }
+        std::string text = fileText(command.fileName);
+        std::optional<DpReportData> dpReport;
+        if (command.secondFileName) {
+            std::string second = fileText(*command.secondFileName);
+            std::string reportName = *command.secondFileName;
+            if (!isWorkFile(text)) {
+                std::swap(text, second);
+                reportName = command.fileName;
+            }
+            if (!isWorkFile(text) || !isDpReport(second))
+                throw Failure(failure::IllegalFunctionCall,
+                              "two files are a work file and the dynamic-programming report of its run");
+            dpReport = readDpReport(second, reportName);
+        }
+        if (isWorkFile(text)) {
+            std::string name = command.secondFileName && dpReport->fileName == command.fileName
+                                   ? *command.secondFileName
+                                   : command.fileName;
+            WorkFile file = readWorkFile(text, name);
+            GivenLimits limits = command.limits;
+            if (dpReport) {
+                if (!limits.cost) limits.cost = dpReport->costLimit;
+                if (!limits.weight) limits.weight = dpReport->weightLimit;
+            }
+            WorkCheck check = checkWorkFile(file, limits);
+            std::string summary = workCheckSummary(file, check);
+            bool reportAgrees = !dpReport || dpReport->elementCounts == check.choice.elements;
+            if (dpReport) {
+                std::string line = reportedCountsLine(dpReport->fileName, dpReport->elementCounts, check.choice.elements);
+                summary.insert(summary.rfind("\nresult: "), line);
+                if (!reportAgrees)
+                    summary.replace(summary.rfind("\nresult: "), std::string::npos,
+                                    "\nresult: the report does not belong to this work file\n");
+            }
+            out += summary;
+            if (command.htmlFile) writePage(*command.htmlFile, workCheckPage(file, check, summary));
+            return check.mistakeCount() == 0 && reportAgrees ? 0 : 1;
+        }
+        if (text.find("Метод динамического программирования."_cp) != std::string::npos)
+            throw Failure(failure::DeviceIoError, command.fileName +
+                                                      ": a dynamic-programming report; check the work file korav.dat instead");
+        if (command.limits.cost || command.limits.weight)
+            throw Failure(failure::IllegalFunctionCall, "--cost-limit and --weight-limit belong to a work file");
+        SdReportData report = readSdReport(text, command.fileName);
+        SdCheck check = checkSdReport(report);
+        std::string summary = sdCheckSummary(report, check);
+        out += summary;
+        if (command.htmlFile) writePage(*command.htmlFile, sdCheckPage(report, check, summary));
+        return check.tableMatches ? 0 : 1;
+    } catch (const Failure& failure) {
+        errors += "korav-check: " + (failure.detail().empty() ? std::string(failure.what()) : failure.detail()) + "\n";
+        return 2;
+    }
+}
+
+}  // namespace korav

@@ -1,0 +1,34 @@
+#pragma once
+// One self-contained page of a check: the summary, the stage matrices with their cells in the
+// colours of their verdicts, and an SVG plot of reliability against cost.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/core/sd_check.h"
+#include "check/core/work_check.h"
+
+namespace korav {
+
+struct PlotPoint {
+    long double x = 0, reliability = 0;
+    std::string label;
+};
+
+struct ReliabilityPlot {
+    std::string xName = "cost";
+    std::vector<PlotPoint> front, descent;
+    std::optional<PlotPoint> choice, optimum;
+};
+
+// The plot alone: every point is a circle of its own class (front, descent, choice, optimum)
+// with its values in data attributes and a title.
+std::string plotSvg(const ReliabilityPlot& plot);
+
+// The largest matrix drawn on the page, rows and columns; the summary lists every finding.
+inline constexpr int pageMatrixLimit = 120;
+
+std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary);
+std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary);
+
+}  // namespace korav

@@ -1,0 +1,14 @@
+#pragma once
+// The readable summaries of a steepest-descent report check and of an answer key (UTF-8).
+#include <string>
+
+#include "check/core/sd_check.h"
+
+namespace korav {
+
+std::string sdCheckSummary(const SdReportData& report, const SdCheck& check);
+
+// The lines on the optimum and the best row of the table beside it, with the gap.
+std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer);
+
+}  // namespace korav

@@ -1,0 +1,47 @@
+#pragma once
+// Reading a work file "korav.dat" back into its stages: every stage's first table (A, the
+// columns of the stage screen), second table (B, its rows) and combination matrix, then the
+// final choice. Every value keeps the line it stood on, so that findings and faults can name it.
+#include <string>
+#include <vector>
+
+#include "dpm/core/allocation.h"
+
+namespace korav {
+
+struct WorkStage {
+    int ordinal = 0;
+    AllocationTable columns;  // A: the table of slot s, one row a screen column
+    AllocationTable rows;     // B: the table of slot s + 1, one row a screen row
+    std::vector<TableRow> cells;  // rows.size() x columns.size(), by rows of B then columns of A
+    std::vector<int> columnLines;  // the line of each A row's cost
+    std::vector<int> rowLines;     // the line of each B row's cost
+    int recordLine = 0;            // the line of the stage's marker
+
+    int rowCount() const { return static_cast<int>(rows.size()); }
+    int columnCount() const { return static_cast<int>(columns.size()); }
+    // 1-based row of B and column of A.
+    const TableRow& cell(int row, int column) const {
+        return cells[static_cast<std::size_t>(row - 1) * columns.size() + static_cast<std::size_t>(column - 1)];
+    }
+};
+
+struct WorkFile {
+    std::string fileName;
+    std::vector<WorkStage> stages;  // ordinals 1, 2, ... in order
+    TableRow finalChoice;
+    int finalChoiceLine = 0;
+    int subsystemCount() const { return static_cast<int>(stages.size()) + 1; }
+};
+
+// A work file that cannot be read is failure 62 when it ends too early and 57 otherwise; the
+// failure's detail names the file and the line ("korav.dat, line 12: ...").
+WorkFile readWorkFile(const std::string& text, const std::string& fileName);
+
+// The lines of a text, without their line ends (CR LF or LF).
+std::vector<std::string> textLines(const std::string& text);
+
+// The detail text of a fault at a line of a file, as readWorkFile and the report reader write it.
+std::string lineFault(const std::string& fileName, int line, const std::string& what);
+
+}  // namespace korav

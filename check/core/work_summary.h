@@ -1,0 +1,20 @@
+#pragma once
+// The readable summary of a work-file check (UTF-8 lines).
+#include <string>
+
+#include "check/core/work_check.h"
+
+namespace korav {
+
+std::string workCheckSummary(const WorkFile& file, const WorkCheck& check);
+
+// The element counts a report shows against those the choice traces back to.
+std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
+                               const std::vector<int>& traced);
+
+// "1 2 2" for the element counts in subsystem order.
+std::string elementList(const std::vector<int>& elements);
+// One line "reliability R  cost C  weight W" with the quantities that are known.
+std::string allocationValues(const Allocation& allocation, bool withCost, bool withWeight);
+
+}  // namespace korav

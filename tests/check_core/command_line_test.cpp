@@ -1,0 +1,90 @@
+// The command line of korav-check: answer keys of the known variants, exit statuses, the page.
+#include <gtest/gtest.h>
+
+#include "check/core/command_line.h"
+#include "test_support.h"
+
+namespace korav {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, errors;
+};
+
+Outcome run(std::vector<std::string> arguments) {
+    Outcome r;
+    r.status = runCheckCommand(parseCheckCommand(arguments), r.out, r.errors);
+    return r;
+}
+
+TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
+    Outcome first = run({"--solve", "--cost-limit", "105", "0.9:30", "0.8:15", "0.5:20"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_NE(first.out.find("\noptimum: 1 2 2  reliability 0.6480  cost 100\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("stage 1, dominating sequence: (1, 1) (2, 1) (2, 2) (3, 1) (3, 2)\n"), std::string::npos);
+
+    Outcome second = run({"--solve", "--cost-limit", "15", "0.85:5", "0.7:1", "0.85:4"});
+    EXPECT_NE(second.out.find("\noptimum: 1 2 2  reliability 0.7561  cost 15\n"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("best row of the table (step 2): 1 3 1  reliability 0.7030  cost 12\n"), std::string::npos);
+    EXPECT_NE(second.out.find("0.0531 below in reliability (7.02 %)"), std::string::npos);
+
+    // The least cost for a required reliability, and a weight limit beside the cost limit.
+    Outcome least = run({"--solve", "--required", "0.99", "0.9:10", "0.8:15", "0.7:20"});
+    EXPECT_NE(least.out.find("\noptimum: 4 4 4  reliability 0.9902  cost 180\n"), std::string::npos) << least.out;
+    EXPECT_NE(least.out.find("dynamic programming: a required reliability is no task"), std::string::npos);
+    Outcome weighed = run({"--solve", "--cost-limit", "105", "--weight-limit", "7", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
+    EXPECT_NE(weighed.out.find("\noptimum: 1 1 3  reliability 0.6300  cost 105  weight 7\n"), std::string::npos)
+        << weighed.out;
+}
+
+TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
+             {},
+             {"a.dat", "b.dat", "c.dat"},
+             {"--solve", "0.9:1", "0.8:2"},
+             {"--solve", "--cost-limit", "10"},
+             {"--solve", "--cost-limit", "10", "--required", "0.9", "0.9:1"},
+             {"--solve", "--cost-limit", "10", "1.5:1"},
+             {"--solve", "--cost-limit", "10", "0.9:-1"},
+             {"--solve", "--cost-limit", "10", "0.9"},
+             {"--solve", "--weight-limit", "10", "0.9:1"},
+             {"--cost-limit", "zero", "korav.dat"},
+             {"--html"},
+             {"--frobnicate", "korav.dat"},
+             {"--required", "0.9", "korav.dat"},
+         })
+        EXPECT_EQ(testing::failureOf([&] { parseCheckCommand(arguments); }), failure::IllegalFunctionCall)
+            << ::testing::PrintToString(arguments);
+}
+
+TEST(CheckCommand, StatusesOfReportsAndThePage) {
+    testing::WorkingDirectory directory;
+    std::string report = testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt");
+    testing::writeFile("ivanov.sav", report);
+    Outcome right = run({"--html", "ivanov.html", "ivanov.sav"});
+    EXPECT_EQ(right.status, 0) << right.errors;
+    EXPECT_NE(right.out.find("result: right"), std::string::npos);
+    std::string page = testing::fileContent("ivanov.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("<svg"), std::string::npos);
+
+    std::string altered = report;
+    altered.replace(altered.find("0.6552"), 6, "0.6553");
+    testing::writeFile("petrov.sav", altered);
+    EXPECT_EQ(run({"petrov.sav"}).status, 1);
+
+    testing::writeFile("cut.sav", report.substr(0, report.size() / 2));
+    Outcome cut = run({"cut.sav"});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.errors.rfind("korav-check: cut.sav, line ", 0), 0u) << cut.errors;
+
+    Outcome missing = run({"nobody.sav"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.errors.find("nobody.sav: cannot be read"), std::string::npos);
+    EXPECT_EQ(run({"--cost-limit", "5", "ivanov.sav"}).status, 2);
+    EXPECT_EQ(run({"--html", "no-such-directory/page.html", "ivanov.sav"}).status, 2);
+}
+
+}  // namespace
+}  // namespace korav

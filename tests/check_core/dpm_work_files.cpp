@@ -1,0 +1,184 @@
+// Makes work files by running the dynamic-programming program on the scripted console, as
+// three students would: one who marks exactly the dominating sequence, one who misses a
+// dominating cell, one who keeps a dominated and an infeasible cell; and one more who marks
+// the dominating sequences of four subsystems under a cost and a weight limit. Each student's files
+// (korav.dat and the report) go to a directory of its own under the given one. The program's
+// work file must be the one the tests' own model of it writes, so that the marks the keys make
+// are the marks intended.
+//   korav_check_dpm_work_files DIRECTORY
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "console/console.h"
+#include "base/number_format.h"
+#include "console/scripted_device.h"
+#include "dpm/core/allocation.h"
+#include "dpm/dp_program.h"
+#include "work_file_fixture.h"
+
+using namespace korav;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reliabilities 0.9, 0.8, 0.5, costs 30, 15, 20, unit weights 1, cost limit 105.
+testing::FixtureProblem costVariant() {
+    testing::FixtureProblem p;
+    p.kind = ConstraintKind::Cost;
+    p.costLimit = 105;
+    p.elements = {{0.1f, 30, 1}, {0.2f, 15, 1}, {0.5f, 20, 1}};
+    p.firstElements = {1, 1, 1};
+    return p;
+}
+
+// Four subsystems under a cost and a weight limit; the first counts as the program finds them.
+testing::FixtureProblem bothVariant() {
+    testing::FixtureProblem p;
+    p.kind = ConstraintKind::CostAndWeight;
+    p.costLimit = 18;
+    p.weightLimit = 20;
+    p.elements = {{0.1f, 3, 2}, {0.2f, 1, 3}, {0.3f, 2, 1}, {0.25f, 2, 2}};
+    DpProblem problem;
+    problem.constraintKind = p.kind;
+    problem.setSubsystemCount(4);
+    problem.costLimit = p.costLimit;
+    problem.weightLimit = p.weightLimit;
+    for (int k = 1; k <= 4; ++k) {
+        const auto& e = p.elements[static_cast<std::size_t>(k - 1)];
+        problem.unitCost[slotOfSubsystem(k)] = e.cost;
+        problem.unitWeight[slotOfSubsystem(k)] = e.weight;
+        problem.unitFailureProbability[slotOfSubsystem(k)] = e.failureProbability;
+    }
+    DpTables tables(problem);
+    computeInitialCounts(problem, findReferenceReliability(problem).referenceReliability, tables);
+    for (int k = 1; k <= 4; ++k) p.firstElements.push_back(static_cast<int>(tables.initialCount[slotOfSubsystem(k)]));
+    return p;
+}
+
+// The keys of the data entry for a variant: the constraint kind, the subsystems' values, the limits.
+void enterVariant(ScriptedDevice& device, const testing::FixtureProblem& p) {
+    device.key(std::to_string(static_cast<int>(p.kind)));
+    device.line(std::to_string(p.elements.size()));
+    for (const auto& e : p.elements) device.line(exactRecordNumber(e.cost));
+    for (const auto& e : p.elements) device.line(exactRecordNumber(e.weight));
+    for (const auto& e : p.elements) device.line(exactRecordNumber(e.failureProbability));
+    if (p.kind != ConstraintKind::Weight) device.line(exactRecordNumber(p.costLimit));
+    if (p.kind != ConstraintKind::Cost) device.line(exactRecordNumber(p.weightLimit));
+    device.key("y");
+}
+
+const std::string right("\0M", 2), left("\0K", 2), down("\0P", 2), up("\0H", 2), ins("\0R", 2);
+
+// Keys that walk the cursor from cell (1, 1) to every marked cell and press Ins there.
+void markCells(ScriptedDevice& device, const std::vector<bool>& marks, int columns) {
+    int row = 1, column = 1;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (!marks[i]) continue;
+        int r = static_cast<int>(i) / columns + 1, c = static_cast<int>(i) % columns + 1;
+        for (; row < r; ++row) device.key(down);
+        for (; row > r; --row) device.key(up);
+        for (; column < c; ++column) device.key(right);
+        for (; column > c; --column) device.key(left);
+        device.key(ins);
+    }
+    device.key("\r");
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool runStudent(const fs::path& directory, const std::string& name, const testing::FixtureProblem& p,
+                const testing::MarkStrategy& mark) {
+    auto choose = [&](const std::vector<TableRow>& cells) { return testing::bestFeasibleCell(p, cells); };
+    const std::string expected = testing::workFileText(p, mark, choose);
+
+    // The cells of each stage as the model builds them, for the keys.
+    std::vector<std::pair<std::vector<bool>, int>> stageMarks;
+    testing::workFileText(
+        p,
+        [&](int ordinal, const std::vector<TableRow>& cells) {
+            auto marks = mark(ordinal, cells);
+            stageMarks.emplace_back(marks, 0);
+            return marks;
+        },
+        [&](const std::vector<TableRow>& cells) {
+            std::vector<bool> chosen(cells.size(), false);
+            chosen[static_cast<std::size_t>(choose(cells))] = true;
+            stageMarks.emplace_back(chosen, 0);
+            return choose(cells);
+        });
+    // The columns of each stage: slot 1's rows at stage 1, the marks before at the later ones.
+    stageMarks[0].second = static_cast<int>(testing::fixtureTable(p, 0, true).size());
+    for (std::size_t s = 1; s < stageMarks.size(); ++s) {
+        int marked = 0;
+        for (bool m : stageMarks[s - 1].first) marked += m;
+        stageMarks[s].second = marked;
+    }
+
+    fs::path home = directory / name;
+    fs::create_directories(home);
+    fs::current_path(home);
+    std::ofstream("setup.cfg", std::ios::binary) << "0\r\n";
+    ScriptedDevice device;
+    device.key("\r");              // past the welcome messages
+    device.line(name);             // the data-file name
+    enterVariant(device, p);
+    for (const auto& [marks, columns] : stageMarks) markCells(device, marks, columns);
+    device.key("\x1b");  // leaves the results
+    device.key("n");     // no printing
+    Console console(device, PassLengths{});
+    try {
+        runDpProgram(console);
+    } catch (const ProgramExit&) {
+    } catch (const PollBudgetExhausted&) {
+        std::cerr << name << ": the program waits for keys the script does not give\n";
+        return false;
+    }
+    fs::current_path(directory);
+    if (fileText(home / "korav.dat") != expected) {
+        std::ofstream(home / "korav.dat.expected", std::ios::binary) << expected;
+        std::cerr << name << ": korav.dat is not the work file the model expects (see korav.dat.expected)\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: korav_check_dpm_work_files DIRECTORY\n";
+        return 2;
+    }
+    fs::path directory = fs::absolute(argv[1]);
+    fs::create_directories(directory);
+    testing::FixtureProblem p = costVariant();
+    auto dominating = [p](int, const std::vector<TableRow>& cells) { return testing::bruteForceDominating(p, cells); };
+    auto missing = [&](int ordinal, const std::vector<TableRow>& cells) {
+        auto marks = dominating(ordinal, cells);
+        int seen = 0;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            if (marks[i] && ++seen == 3) marks[i] = false;
+        return marks;
+    };
+    // Stage 1 is 4 columns (30 to 120) by 8 rows (15 to 120): (1, 2) is dominated by (2, 1),
+    // (8, 4) is over the limit.
+    auto keeping = [&](int ordinal, const std::vector<TableRow>& cells) {
+        auto marks = dominating(ordinal, cells);
+        if (ordinal == 1) marks[1] = marks[7 * 4 + 3] = true;
+        return marks;
+    };
+    testing::FixtureProblem both = bothVariant();
+    auto dominatingBoth = [both](int, const std::vector<TableRow>& cells) {
+        return testing::bruteForceDominating(both, cells);
+    };
+    bool ok = runStudent(directory, "right", p, dominating) && runStudent(directory, "missed", p, missing) &&
+              runStudent(directory, "kept", p, keeping) && runStudent(directory, "both", both, dominatingBoth);
+    return ok ? 0 : 1;
+}

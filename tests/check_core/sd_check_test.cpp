@@ -1,0 +1,115 @@
+// Steepest-descent reports read back, their tables redone and compared, and the exact optimum
+// of the task beside the best row.
+#include <gtest/gtest.h>
+
+#include "base/cp866.h"
+#include "check/core/sd_check.h"
+#include "check/core/sd_summary.h"
+#include "sdm/core/sd_report.h"
+#include "sdm/core/steepest_descent.h"
+#include "line_faults.h"
+#include "test_support.h"
+
+namespace korav {
+namespace {
+
+using namespace literals;
+
+std::string golden(const std::string& name) {
+    return testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/" + name);
+}
+
+// The file copy of the report of a run, as the program writes it.
+std::string reportOf(TaskKind kind, std::vector<float> p, std::vector<float> c, float requirement) {
+    SdProblem problem;
+    problem.taskKind = kind;
+    problem.createElementArrays(static_cast<std::int16_t>(p.size()));
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        problem.probability[static_cast<long>(i) + 1] = p[i];
+        problem.cost[static_cast<long>(i) + 1] = c[i];
+    }
+    (kind == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = requirement;
+    StepTables tables(problem.stepDimension);
+    tables.createElementTables(problem.elementCount);
+    SteepestDescent descent(problem, tables);
+    descent.setInitialSystemValues();
+    descent.run();
+    std::string text;
+    SdReport(problem, tables).writeLines(ReportCopy::File, [&](std::string_view line) {
+        text += line;
+        text += "\r\n";
+    });
+    return text;
+}
+
+TEST(SdCheck, ProgramReportsMatchTheirRedoneTablesInBothCopies) {
+    for (const char* name : {"sdm_min_cost_report.txt", "sdm_min_cost_printer.txt", "sdm_max_reliability_report.txt"}) {
+        SdReportData report = readSdReport(golden(name), name);
+        SdCheck check = checkSdReport(report);
+        EXPECT_TRUE(check.tableMatches) << name << ": line " << check.firstDifferentLine << "\n"
+                                        << fromCp866(check.reportLine) << "\n" << fromCp866(check.redoneLine);
+        EXPECT_EQ(report.task.probability, (std::vector<float>{0.9f, 0.8f, 0.7f})) << name;
+        EXPECT_TRUE(check.answer.optimum) << name;
+    }
+}
+
+TEST(SdCheck, LeastCostOptimumNeverCostsMoreThanTheRowThatMeetsTheRequirement) {
+    SdReportData report = readSdReport(golden("sdm_min_cost_report.txt"), "r.sav");
+    SdCheck check = checkSdReport(report);
+    ASSERT_TRUE(check.answer.bestRow);
+    EXPECT_EQ(check.answer.bestRow->allocation.elements, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(check.answer.bestRow->allocation.cost, 190);
+    ASSERT_TRUE(check.answer.optimum);
+    EXPECT_GE(check.answer.optimum->reliability, 0.99L);
+    EXPECT_LE(check.answer.optimum->cost, 190);
+    EXPECT_NE(sdCheckSummary(report, check).find("cost gap: "), std::string::npos);
+}
+
+TEST(SdCheck, BestRowWithinTheCostLimitAgainstTheOptimumWithTheGap) {
+    std::string text = reportOf(TaskKind::MaxReliability, {0.85f, 0.7f, 0.85f}, {5, 1, 4}, 15);
+    SdReportData report = readSdReport(text, "ivanov.sav");
+    SdCheck check = checkSdReport(report);
+    EXPECT_TRUE(check.tableMatches);
+    std::string summary = sdCheckSummary(report, check);
+    EXPECT_NE(summary.find("optimum: 1 2 2  reliability 0.7561  cost 15\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("best row of the table (step 2): 1 3 1  reliability 0.7030  cost 12\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("reliability gap: 0.0531 (7.02 % of the optimum)"), std::string::npos) << summary;
+}
+
+TEST(SdCheck, ChangedTableIsNamedAtItsFirstDifferentLine) {
+    std::string text = reportOf(TaskKind::MaxReliability, {0.9f, 0.8f, 0.5f}, {30, 15, 20}, 105);
+    std::string altered = text;
+    auto at = altered.find("0.5400");
+    ASSERT_NE(at, std::string::npos);
+    altered.replace(at, 6, "0.5500");
+    int line = 1 + static_cast<int>(std::count(altered.begin(), altered.begin() + static_cast<long>(at), '\n'));
+    SdCheck check = checkSdReport(readSdReport(altered, "r.sav"));
+    EXPECT_FALSE(check.tableMatches);
+    EXPECT_EQ(check.firstDifferentLine, line);
+    EXPECT_NE(check.reportLine.find("0.5500"), std::string::npos);
+    EXPECT_NE(check.redoneLine.find("0.5400"), std::string::npos);
+}
+
+TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
+    std::string text = reportOf(TaskKind::MinCost, {0.9f, 0.8f}, {1, 2}, 0.95f);
+    auto cut = [&](std::string_view marker) { return text.substr(0, text.find(std::string(marker))); };
+    auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string t = text;
+        t.replace(t.find(std::string(from)), from.size(), to);
+        return t;
+    };
+    const std::vector<testing::LineFaultCase> cases = {
+        {"empty", "", failure::InputPastEnd, 1},
+        {"cut inside the table", cut("╚"_cp), failure::InputPastEnd, 39},
+        {"cut before the table", cut("╔"_cp), failure::InputPastEnd, 33},
+        {"no requirement", replaced("Вероятность для резервированной"_cp, "x"), failure::DeviceIoError, 33},
+        {"probability not a number", replaced(" .9 ", " x9 "), failure::DeviceIoError, 13},
+        {"element numbers out of order", replaced(" 2 -го элемента"_cp, " 3 -го элемента"_cp), failure::DeviceIoError, 14},
+        {"not a report", "hello\r\n", failure::InputPastEnd, 2},
+    };
+    testing::expectLineFaults(cases, "r.sav", [](const std::string& text) { readSdReport(text, "r.sav"); });
+}
+
+}  // namespace
+}  // namespace korav

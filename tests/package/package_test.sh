@@ -18,8 +18,9 @@ package=$(ls "$work"/out/korav_*.deb 2>/dev/null | head -n 1)
 [ -n "$package" ] || fail "no korav_*.deb was made: $(ls "$work/out")"
 
 dpkg-deb -c "$package" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort >"$work/files"
-expected=(/usr/bin/korav /usr/bin/korav-setup /usr/libexec/korav/main
-          /usr/share/man/man1/korav.1.gz /usr/share/man/man1/korav-setup.1.gz)
+expected=(/usr/bin/korav /usr/bin/korav-setup /usr/bin/korav-check /usr/libexec/korav/main
+          /usr/share/man/man1/korav.1.gz /usr/share/man/man1/korav-setup.1.gz
+          /usr/share/man/man1/korav-check.1.gz)
 for program in sdm dpm; do
     [ -x "$build/libexec/$program" ] && expected+=("/usr/libexec/korav/$program")
 done

@@ -32,8 +32,10 @@ void SdProgram::showStartUp() {
     messages().slideInCopyrightLine();
 }
 
-// The four messages go round until a key is reported after one of them, or a key is waiting
-// after the fourth. Esc leaves the program.
+// The four messages go round until a key is reported after one of them, or any key is waiting
+// after the fourth. That key is read as the messages read theirs (Esc leaves the program, M
+// asks for the dimension, a speed key changes the speed) and ends the cycle whichever it is:
+// with no pace the messages read no keys, and this is where the start-up gets its key.
 void SdProgram::showWelcomeMessages() {
     static constexpr void (LineMessages::*welcome[])() = {
         &LineMessages::showReadMeMessage, &LineMessages::showArrayKeyMessage, &LineMessages::showEscapeMessage,
@@ -44,8 +46,10 @@ void SdProgram::showWelcomeMessages() {
             (line.*show)();
             if (!line.welcomeKey.empty()) return;
         }
+        // A speed key reports nothing; it shows in the offset it moved.
+        const float offsetBefore = settings_.tickerDelayOffset;
         line.pollOnce();
-        if (!line.welcomeKey.empty()) return;
+        if (!line.welcomeKey.empty() || settings_.tickerDelayOffset != offsetBefore) return;
     }
 }
 

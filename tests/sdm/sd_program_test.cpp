@@ -143,6 +143,22 @@ TEST_F(SdmFlow, SpeedKeysDuringTheMessagesAreSavedInKoravCfg) {
     EXPECT_EQ(fileContent("setup.cfg"), "7\r\n") << "never written by this program";
 }
 
+// With no pace the messages read no keys: the key waiting after the fourth message ends the
+// cycle, a speed key too (it still changes the speed), and M still asks for the dimension.
+TEST_F(SdmFlow, KeyWaitingAfterTheFourthMessageEndsTheStartUp) {
+    device.key("+").snapshot("after a speed key").line("abc").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
+    EXPECT_NE(row(device.snapshotNamed("after a speed key").text, 9).find("Ведите имя файла, в котором сохранятся"),
+              std::string::npos)
+        << device.snapshotNamed("after a speed key").text;
+    EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n");
+
+    device = ScriptedDevice{};
+    device.key("m").snapshot("after M").line("5").line("abc").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
+    EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos);
+}
+
 TEST_F(SdmFlow, MissingSettingsFilesLeaveForTheMenuShell) {
     struct Case {
         std::optional<std::string> setup, offset;

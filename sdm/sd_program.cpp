@@ -46,10 +46,14 @@ void SdProgram::showWelcomeMessages() {
             (line.*show)();
             if (!line.welcomeKey.empty()) return;
         }
-        // A speed key reports nothing; it shows in the offset it moved.
-        const float offsetBefore = settings_.tickerDelayOffset;
-        line.pollOnce();
-        if (!line.welcomeKey.empty() || settings_.tickerDelayOffset != offsetBefore) return;
+        // With no pace the messages go by unseen and read no keys: rather than running them
+        // again and again at full speed, the cycle waits here for its key.
+        do {
+            // A speed key reports nothing; it shows in the offset it moved.
+            const float offsetBefore = settings_.tickerDelayOffset;
+            line.pollOnce();
+            if (!line.welcomeKey.empty() || settings_.tickerDelayOffset != offsetBefore) return;
+        } while (line.pollsPerStep() == 0);
     }
 }
 

@@ -159,6 +159,17 @@ TEST_F(SdmFlow, KeyWaitingAfterTheFourthMessageEndsTheStartUp) {
     EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos);
 }
 
+// With no pace the messages read no keys; after one round the program waits for its key and
+// no longer runs them again and again at full speed.
+TEST_F(SdmFlow, WithoutPaceTheStartUpWaitsForItsKey) {
+    std::vector<std::uint64_t> statusLineVersions;
+    device.observe([&](const ScreenModel& screen) { statusLineVersions.push_back(screen.rowVersion(1)); });
+    device.key("x", 20).line("abc").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
+    ASSERT_GE(statusLineVersions.size(), 20u);
+    EXPECT_EQ(statusLineVersions[1], statusLineVersions[19]) << "the status line was drawn again while waiting";
+}
+
 TEST_F(SdmFlow, MissingSettingsFilesLeaveForTheMenuShell) {
     struct Case {
         std::optional<std::string> setup, offset;

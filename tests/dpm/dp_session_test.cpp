@@ -60,6 +60,19 @@ int occurrences(const std::string& text, const std::string& piece) {
     return count;
 }
 
+// Runs the program at ticker delay 1 on a device of the test's own until it hands over or has
+// used its poll budget; answers the last screen.
+std::string runWithDelayOne(SessionDevice& scripted) {
+    writeFile("setup.cfg", "1\r\n");
+    Console console(scripted, PassLengths{});
+    try {
+        runDpProgram(console);
+    } catch (const ProgramExit&) {
+    } catch (const PollBudgetExhausted&) {
+    }
+    return console.screen().text();
+}
+
 // One pass of the data entry: the constraint key, every line typed (refused values
 // included) and the answer at the confirmation.
 struct DataPass {
@@ -282,13 +295,7 @@ TEST_F(DpSession, WelcomeLoopShowsFiveMessagesAndGoesOnWithAWaitingKey) {
                              key::Esc);
         }
         scripted.setPollBudget(5000);
-        writeFile("setup.cfg", "1\r\n");
-        Console console(scripted, PassLengths{});
-        try {
-            runDpProgram(console);
-        } catch (const ProgramExit&) {
-        } catch (const PollBudgetExhausted&) {
-        }
+        runWithDelayOne(scripted);
         EXPECT_TRUE(scripted.scriptFinished()) << keyWaiting;
         const std::vector<std::string> messages = {
             fromCp866(texts::copyright), "КОРАВЕЛЛИНА. Метод динамического программирования",
@@ -340,14 +347,8 @@ TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
         [](const ScreenModel& screen) { return visibleText(screen, 9).find("Вы уверены") != std::string::npos; },
         "confirmation");
     scripted.setPollBudget(20000);
-    writeFile("setup.cfg", "1\r\n");
-    Console console(scripted, PassLengths{});
-    try {
-        runDpProgram(console);
-    } catch (const ProgramExit&) {
-    } catch (const PollBudgetExhausted&) {
-    }
-    EXPECT_TRUE(scripted.scriptFinished()) << console.screen().text();
+    const std::string lastScreen = runWithDelayOne(scripted);
+    EXPECT_TRUE(scripted.scriptFinished()) << lastScreen;
     EXPECT_EQ(movesOverEmptyBox, 0);
 }
 

@@ -147,9 +147,10 @@ void DpProgram::askUnitValues() {
     };
     for (const Quantity& quantity : quantities) {
         dialog_.open(quantity.colours);
-        dialog_.showStatus(" Введите данные "_cp);
         for (int k = 1; k <= problem_.subsystemCount; ++k) {
             dialog_.write(9, quantity.promptColumn, {quantity.prompt, k, "-ой подсистемы"_cp});
+            // Like every dialog, the box shows its text before the status message enters.
+            if (k == 1) dialog_.showStatus(" Введите данные "_cp);
             const bool probability = quantity.probability;
             quantity.values[slotOfSubsystem(k)] =
                 dialog_.enterSingle({.row = 13, .column = 36, .wipeBlanks = 18},

@@ -60,6 +60,19 @@ int occurrences(const std::string& text, const std::string& piece) {
     return count;
 }
 
+// Runs the program at ticker delay 1 on a device of the test's own until it hands over or has
+// used its poll budget; answers the last screen.
+std::string runWithDelayOne(SessionDevice& scripted) {
+    writeFile("setup.cfg", "1\r\n");
+    Console console(scripted, PassLengths{});
+    try {
+        runDpProgram(console);
+    } catch (const ProgramExit&) {
+    } catch (const PollBudgetExhausted&) {
+    }
+    return console.screen().text();
+}
+
 // One pass of the data entry: the constraint key, every line typed (refused values
 // included) and the answer at the confirmation.
 struct DataPass {
@@ -282,13 +295,7 @@ TEST_F(DpSession, WelcomeLoopShowsFiveMessagesAndGoesOnWithAWaitingKey) {
                              key::Esc);
         }
         scripted.setPollBudget(5000);
-        writeFile("setup.cfg", "1\r\n");
-        Console console(scripted, PassLengths{});
-        try {
-            runDpProgram(console);
-        } catch (const ProgramExit&) {
-        } catch (const PollBudgetExhausted&) {
-        }
+        runWithDelayOne(scripted);
         EXPECT_TRUE(scripted.scriptFinished()) << keyWaiting;
         const std::vector<std::string> messages = {
             fromCp866(texts::copyright), "КОРАВЕЛЛИНА. Метод динамического программирования",
@@ -300,6 +307,49 @@ TEST_F(DpSession, WelcomeLoopShowsFiveMessagesAndGoesOnWithAWaitingKey) {
                 << scripted.snapshotNamed("name dialog").text;
         }
     }
+}
+
+// Delay 1, so that the status messages move while their dialogs wait: every box of the data
+// entry shows its texts before its status message enters on row 25, the unit values' boxes
+// included (their first prompt stands before " Введите данные " moves in).
+TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
+    SessionDevice scripted;
+    int movesOverEmptyBox = 0;
+    std::uint64_t statusRowVersion = 0;
+    scripted.observe([&](const ScreenModel& screen) {
+        const bool moved = screen.rowVersion(25) != statusRowVersion;
+        statusRowVersion = screen.rowVersion(25);
+        const bool dataBoxOpen = screen.cell(6, 15).code == 0xC9 && screen.cell(6, 15).background != 5;
+        if (!moved || !dataBoxOpen) return;
+        for (int line = 7; line <= 16; ++line)
+            for (int column = 16; column <= 63; ++column)
+                if (screen.charAt(line, column) != ' ') return;
+        ++movesOverEmptyBox;
+    });
+    auto fieldAsks = [](int line, int column) {
+        return [=](const ScreenModel& screen) { return screen.charAt(line, column) == '?'; };
+    };
+    // The counted wait of the first message counts at row 1, column 10; Enter goes on there.
+    scripted.keyWhen([](const ScreenModel& screen) { return screen.rowText(1).substr(9, 3) == " 2 "; }, key::Enter);
+    scripted.keyWhen(fieldAsks(13, 32), "a").key(key::Enter);
+    // The constraint key arrives two polls after the status message stands whole at its place.
+    scripted.snapshotWhen(
+        [](const ScreenModel& screen) {
+            return visibleText(screen, 25).find(" Выберите ограничения ") != std::string::npos &&
+                   screen.cell(25, (80 - 22) / 2 + 2).foreground == 11;
+        },
+        "constraint status");
+    scripted.key("1", 1);
+    scripted.keyWhen(fieldAsks(12, 36), "3").key(key::Enter);
+    for (const std::string& value : {"10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"})
+        scripted.keyWhen(fieldAsks(13, 36), value.substr(0, 1)).line(value.substr(1));
+    scripted.snapshotWhen(
+        [](const ScreenModel& screen) { return visibleText(screen, 9).find("Вы уверены") != std::string::npos; },
+        "confirmation");
+    scripted.setPollBudget(20000);
+    const std::string lastScreen = runWithDelayOne(scripted);
+    EXPECT_TRUE(scripted.scriptFinished()) << lastScreen;
+    EXPECT_EQ(movesOverEmptyBox, 0);
 }
 
 // Limits that would need a longer walk than the program keeps are refused with a standing

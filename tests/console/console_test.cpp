@@ -264,4 +264,22 @@ TEST_F(ConsoleTest, ViewerGetsAConvertedCopyOfTheReport) {
     ASSERT_EQ(device.commandFiles().size(), 1u);
     EXPECT_EQ(device.commandFiles()[0], "║m(1)│\n");
     EXPECT_FALSE(std::filesystem::exists(argv[2])) << "the copy is removed after viewing";
+    EXPECT_EQ(std::filesystem::path(argv[2]).filename(), "abc.sav");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(argv[2]).parent_path()));
+}
+
+TEST_F(ConsoleTest, ViewerCopyFollowsNoLinkLaidInTheSharedTemporaryDirectory) {
+    // Another user of the machine can guess a name made of the process number and the report's
+    // name, and lay a link there to a file of ours.
+    writeFile("abc.sav", "report\r\n");
+    writeFile("victim", "keep me");
+    auto guessed = std::filesystem::temp_directory_path() / ("korav-view-" + std::to_string(::getpid()) + "-abc.sav");
+    std::filesystem::remove(guessed);
+    std::filesystem::create_symlink(std::filesystem::absolute("victim"), guessed);
+    console.runCommand("read.exe abc.sav");
+    std::error_code error;
+    std::filesystem::remove(guessed, error);
+    EXPECT_EQ(fileContent("victim"), "keep me");
+    ASSERT_EQ(device.commandFiles().size(), 1u);
+    EXPECT_EQ(device.commandFiles()[0], "report\n");
 }

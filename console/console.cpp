@@ -455,7 +455,7 @@ int Console::runCommand(std::string_view commandLine) {
             if (in && copy.path.empty() && copy.makeDirectory()) {
                 std::ostringstream content;
                 content << in.rdbuf();
-                copy.path = copy.directory / report.filename();
+                copy.path = copy.directory / ("korav-view-" + report.filename().string());
                 std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
                 std::string text = fromCp866(content.str(), true);
                 std::string plain;

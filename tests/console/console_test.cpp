@@ -264,7 +264,7 @@ TEST_F(ConsoleTest, ViewerGetsAConvertedCopyOfTheReport) {
     ASSERT_EQ(device.commandFiles().size(), 1u);
     EXPECT_EQ(device.commandFiles()[0], "║m(1)│\n");
     EXPECT_FALSE(std::filesystem::exists(argv[2])) << "the copy is removed after viewing";
-    EXPECT_EQ(std::filesystem::path(argv[2]).filename(), "abc.sav");
+    EXPECT_EQ(std::filesystem::path(argv[2]).filename(), "korav-view-abc.sav");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(argv[2]).parent_path()));
 }
 

@@ -150,11 +150,13 @@ void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(c
 
 // Keyboard and time.
 
-std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass); }
+std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass, Cursor::Hidden); }
 
-std::string Console::waitForKey() {
+std::string Console::waitForKey() { return waitUntilKey(Cursor::Hidden); }
+
+std::string Console::waitUntilKey(Cursor cursor) {
     for (;;) {
-        std::string key = device_.waitKey(screen_, std::nullopt);
+        std::string key = device_.waitKey(screen_, std::nullopt, cursor);
         if (!key.empty()) return key;
     }
 }
@@ -194,7 +196,7 @@ std::string Console::inputLine() {
         screen_.moveCursor(row, at.column);
     };
     for (;;) {
-        std::string key = waitForKey();
+        std::string key = waitUntilKey(Cursor::Shown);
         if (key == key::Enter) break;
         if (key == key::Backspace) {
             if (!line.empty()) eraseLast();

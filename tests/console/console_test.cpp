@@ -51,6 +51,15 @@ TEST_F(ConsoleTest, InputShowsPromptEchoesAndEndsTheLine) {
     EXPECT_EQ(console.screen().cursorColumn(), 1);
 }
 
+TEST_F(ConsoleTest, OnlyLineInputShowsTheCursor) {
+    device.key("x").key("y").line("7");
+    console.pollKey();
+    console.waitForKey();
+    EXPECT_EQ(device.cursorShownWaits(), 0) << "a poll and a wait for any key keep the cursor hidden";
+    EXPECT_EQ(console.inputInteger(), 7);
+    EXPECT_EQ(device.cursorShownWaits(), 2) << "each key of the typed line";
+}
+
 TEST_F(ConsoleTest, InputAsksAgainWithRedoFromStart) {
     struct Case {
         const char* typed;

@@ -34,6 +34,12 @@ std::int16_t toInteger16(long double value) {
     return static_cast<std::int16_t>(rounded);
 }
 
+long long integerPart(long double value) {
+    long double whole = std::floor(value);
+    if (std::isnan(whole) || whole < -0x1p63L || whole >= 0x1p63L) throw Failure(failure::Overflow, "beyond the integer range");
+    return static_cast<long long>(whole);
+}
+
 long long wholePassesUpTo(long double limit) {
     if (!(limit >= 1)) return 0;
     if (limit >= static_cast<long double>(unreachableCount)) return unreachableCount;

@@ -19,6 +19,10 @@ long double checkedDivide(long double numerator, long double denominator);
 // The nearest 16-bit integer, halves to the even one; outside -32768..32767 is 6.
 std::int16_t toInteger16(long double value);
 
+// The whole part of the value, rounded down (INT): -0.5 gives -1. Not a number, or beyond
+// what a 64-bit integer holds, is 6.
+long long integerPart(long double value);
+
 // How many times a loop "for i = 1 to limit" runs: none below 1, else the whole part of the
 // limit. Limits beyond what a run can ever count are held at a count no run reaches.
 long long wholePassesUpTo(long double limit);

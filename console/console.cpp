@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/checked.h"
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "console/keys.h"
@@ -28,7 +29,7 @@ std::chrono::nanoseconds microsecondsFromEnvironment(const char* name, std::chro
     char* end = nullptr;
     double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || !(value >= 0) || value > 1e9) return fallback;
-    return std::chrono::nanoseconds(static_cast<long long>(value * 1000.0));
+    return std::chrono::nanoseconds(wholePassesUpTo(value * 1000.0L));
 }
 
 // File names are typed in CP866; on disk they are UTF-8, the Linux convention.
@@ -149,20 +150,22 @@ void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(c
 
 // Keyboard and time.
 
-std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass); }
+std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass, Cursor::Hidden); }
 
-std::string Console::waitForKey() {
+std::string Console::waitForKey() { return waitUntilKey(Cursor::Hidden); }
+
+std::string Console::waitUntilKey(Cursor cursor) {
     for (;;) {
-        std::string key = device_.waitKey(screen_, std::nullopt);
+        std::string key = device_.waitKey(screen_, std::nullopt, cursor);
         if (!key.empty()) return key;
     }
 }
 
 void Console::idlePasses(double count) {
     if (!(count > 0)) return;
-    // A run longer than any wait the machine can time is held at about three centuries.
+    // A run longer than any wait the machine can time is held at about a century and a half.
     long double nanoseconds = static_cast<long double>(count) * passes_.emptyPass.count();
-    auto duration = std::chrono::nanoseconds(static_cast<long long>(std::min(nanoseconds, 1e19L * 0.9L)));
+    auto duration = std::chrono::nanoseconds(wholePassesUpTo(nanoseconds));
     device_.idle(screen_, duration);
 }
 
@@ -193,7 +196,7 @@ std::string Console::inputLine() {
         screen_.moveCursor(row, at.column);
     };
     for (;;) {
-        std::string key = waitForKey();
+        std::string key = waitUntilKey(Cursor::Shown);
         if (key == key::Enter) break;
         if (key == key::Backspace) {
             if (!line.empty()) eraseLast();
@@ -419,12 +422,21 @@ void Console::endProgram(int status) {
 
 namespace {
 
-// The report viewer gets a copy converted to the terminal's character set.
+// The report viewer gets a copy converted to the terminal's character set. The copy lives in
+// a directory of its own that only this user can enter, so nobody else on the machine can put
+// a file or a link in its place.
 struct ViewerCopy {
+    std::filesystem::path directory;
     std::filesystem::path path;
+    bool makeDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korav-view-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        directory = pattern;
+        return true;
+    }
     ~ViewerCopy() {
         std::error_code error;
-        if (!path.empty()) std::filesystem::remove(path, error);
+        if (!directory.empty()) std::filesystem::remove_all(directory, error);
     }
 };
 
@@ -442,11 +454,10 @@ int Console::runCommand(std::string_view commandLine) {
         for (std::size_t i = 1; i < argv.size(); ++i) {
             std::filesystem::path report = diskName(argv[i]);
             std::ifstream in(report, std::ios::binary);
-            if (in && copy.path.empty()) {
+            if (in && copy.path.empty() && copy.makeDirectory()) {
                 std::ostringstream content;
                 content << in.rdbuf();
-                auto dir = std::filesystem::temp_directory_path();
-                copy.path = dir / ("korav-view-" + std::to_string(::getpid()) + "-" + report.filename().string());
+                copy.path = copy.directory / ("korav-view-" + report.filename().string());
                 std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
                 std::string text = fromCp866(content.str(), true);
                 std::string plain;

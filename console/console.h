@@ -65,7 +65,7 @@ public:
 
     // Keyboard and time. pollKey is one polling pass: it waits at most one pass length.
     std::string pollKey();
-    // Waits on the keyboard until a key arrives.
+    // Waits on the keyboard until a key arrives, the cursor hidden; only line input shows it.
     std::string waitForKey();
     // A run of empty passes that reads no keys.
     void idlePasses(double count);
@@ -100,6 +100,7 @@ private:
     struct Channel;
     enum class InputKind { Text, Integer, Single };
     std::string inputLine();
+    std::string waitUntilKey(Cursor cursor);
     std::string inputItem(InputKind kind, std::int16_t* integer, float* single);
     Channel& channel(int number, bool writing);
 

@@ -17,6 +17,10 @@ struct TerminalUnavailable {
     std::string reason;
 };
 
+// Whether the terminal shows its cursor during a key wait: only while a line is typed, where it
+// tells where the typing goes; every other wait keeps it hidden, as the text screen does.
+enum class Cursor { Hidden, Shown };
+
 // What the console needs of the machine below it: the real terminal, or a script in tests.
 class Device {
 public:
@@ -27,7 +31,8 @@ public:
     virtual void present(const ScreenModel& screen) = 0;
     // Waits for one key for at most the given time (nothing: until a key arrives) and returns
     // its key string, or "" when none came. The screen is presented before waiting.
-    virtual std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) = 0;
+    virtual std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
+                                Cursor cursor) = 0;
     // Lets the given time pass without reading keys (a run of empty passes).
     virtual void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) = 0;
     // The local time of day as "hh:mm:ss".

@@ -62,7 +62,9 @@ void ScriptedDevice::takeSnapshots(const ScreenModel& screen) {
     }
 }
 
-std::string ScriptedDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) {
+std::string ScriptedDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
+                                    Cursor cursor) {
+    if (cursor == Cursor::Shown) ++cursorShownWaits_;
     if (++polls_ > pollBudget_) throw PollBudgetExhausted{"the program polled " + std::to_string(polls_ - 1) + " times"};
     if (observer_) observer_(screen);
     takeSnapshots(screen);

@@ -61,6 +61,8 @@ public:
     void setCommandStatus(int status) { commandStatus_ = status; }
 
     long polls() const { return polls_; }
+    // How many key waits showed the terminal cursor (line input only).
+    long cursorShownWaits() const { return cursorShownWaits_; }
     long idleRuns() const { return idleRuns_; }
     std::chrono::nanoseconds virtualTime() const { return virtualTime_; }
     bool scriptFinished() const { return events_.empty(); }
@@ -72,7 +74,8 @@ public:
     const std::vector<std::string>& commandFiles() const { return commandFiles_; }
 
     void present(const ScreenModel& screen) override;
-    std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) override;
+    std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
+                        Cursor cursor) override;
     void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) override;
     std::string timeOfDay() override { return timeOfDay_; }
     void print(std::string_view printerCopy) override { printJobs_.emplace_back(printerCopy); }
@@ -99,6 +102,7 @@ private:
     std::string timeOfDay_ = "12:34:56";
     long pollBudget_ = 20'000'000;
     long polls_ = 0;
+    long cursorShownWaits_ = 0;
     long idleRuns_ = 0;
     int commandStatus_ = 0;
     bool hungUp_ = false;

@@ -1,7 +1,6 @@
 #include "kit/status_ticker.h"
 
 #include <climits>
-#include <cmath>
 
 #include "base/checked.h"
 #include "console/keys.h"
@@ -35,7 +34,7 @@ void StatusTicker::printAt(int column, std::string_view text) {
 // Draws until the value is one of the three kinds: 1, 2 or 3.
 int StatusTicker::drawAnimation() {
     for (;;) {
-        auto x = static_cast<long>(std::floor(static_cast<double>(console_.random()) * 10000.0));
+        const long long x = integerPart(static_cast<long double>(console_.random()) * 10000);
         if (x >= 1001 && x <= 3299) return 1;
         if (x >= 3302 && x <= 6599) return 2;
         if (x >= 6602 && x <= 9998) return 3;

@@ -387,7 +387,8 @@ std::optional<std::string> TerminalDevice::decode(const Input& input) {
     return terminal::keyForCharacter(static_cast<char32_t>(input.value));
 }
 
-std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) {
+std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
+                                    Cursor cursor) {
     checkUsable();
     if (mode_ == Mode::Plain) enterFullScreen();
     if (mode_ != Mode::FullScreen) return "";
@@ -406,9 +407,7 @@ std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std
     owedWait_ = std::chrono::nanoseconds::zero();
     Deadline deadline;
     if (atMost) deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(*atMost);
-    // A program waiting without a time limit is reading a line (or a decision): show where
-    // typing goes. Animated waits keep the cursor hidden.
-    setCursorVisible(!atMost.has_value());
+    setCursorVisible(cursor == Cursor::Shown);
     present(screen);
     for (;;) {
         std::optional<Input> input = nextInput(deadline);

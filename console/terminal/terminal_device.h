@@ -27,7 +27,8 @@ public:
     TerminalDevice& operator=(const TerminalDevice&) = delete;
 
     void present(const ScreenModel& screen) override;
-    std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost) override;
+    std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
+                        Cursor cursor) override;
     void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) override;
     std::string timeOfDay() override;
     // Runs $KORAV_PRINTER (split at blanks) or lp with the copy on its standard input.

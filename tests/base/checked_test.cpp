@@ -45,6 +45,15 @@ TEST(CheckedArithmetic, SixteenBitConversionRoundsHalvesToEven) {
     EXPECT_EQ(failureOf([] { toInteger16(std::nanl("")); }), 6);
 }
 
+TEST(CheckedArithmetic, IntegerPartRoundsDown) {
+    EXPECT_EQ(integerPart(0.99995L * 10000), 9999);
+    EXPECT_EQ(integerPart(0), 0);
+    EXPECT_EQ(integerPart(-0.5L), -1);
+    EXPECT_EQ(integerPart(7.9L), 7);
+    EXPECT_EQ(failureOf([] { integerPart(1e30L); }), 6);
+    EXPECT_EQ(failureOf([] { integerPart(std::nanl("")); }), 6);
+}
+
 TEST(CheckedArithmetic, PassCountsNeverOverflow) {
     EXPECT_EQ(wholePassesUpTo(0), 0);
     EXPECT_EQ(wholePassesUpTo(-5), 0);

@@ -51,6 +51,15 @@ TEST_F(ConsoleTest, InputShowsPromptEchoesAndEndsTheLine) {
     EXPECT_EQ(console.screen().cursorColumn(), 1);
 }
 
+TEST_F(ConsoleTest, OnlyLineInputShowsTheCursor) {
+    device.key("x").key("y").line("7");
+    console.pollKey();
+    console.waitForKey();
+    EXPECT_EQ(device.cursorShownWaits(), 0) << "a poll and a wait for any key keep the cursor hidden";
+    EXPECT_EQ(console.inputInteger(), 7);
+    EXPECT_EQ(device.cursorShownWaits(), 2) << "each key of the typed line";
+}
+
 TEST_F(ConsoleTest, InputAsksAgainWithRedoFromStart) {
     struct Case {
         const char* typed;
@@ -264,4 +273,22 @@ TEST_F(ConsoleTest, ViewerGetsAConvertedCopyOfTheReport) {
     ASSERT_EQ(device.commandFiles().size(), 1u);
     EXPECT_EQ(device.commandFiles()[0], "║m(1)│\n");
     EXPECT_FALSE(std::filesystem::exists(argv[2])) << "the copy is removed after viewing";
+    EXPECT_EQ(std::filesystem::path(argv[2]).filename(), "korav-view-abc.sav");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(argv[2]).parent_path()));
+}
+
+TEST_F(ConsoleTest, ViewerCopyFollowsNoLinkLaidInTheSharedTemporaryDirectory) {
+    // Another user of the machine can guess a name made of the process number and the report's
+    // name, and lay a link there to a file of ours.
+    writeFile("abc.sav", "report\r\n");
+    writeFile("victim", "keep me");
+    auto guessed = std::filesystem::temp_directory_path() / ("korav-view-" + std::to_string(::getpid()) + "-abc.sav");
+    std::filesystem::remove(guessed);
+    std::filesystem::create_symlink(std::filesystem::absolute("victim"), guessed);
+    console.runCommand("read.exe abc.sav");
+    std::error_code error;
+    std::filesystem::remove(guessed, error);
+    EXPECT_EQ(fileContent("victim"), "keep me");
+    ASSERT_EQ(device.commandFiles().size(), 1u);
+    EXPECT_EQ(device.commandFiles()[0], "report\n");
 }

@@ -177,7 +177,8 @@ float Console::random() {
 }
 
 // Reads one line with echo: printable characters are echoed and kept, Backspace takes the last
-// one back, Esc clears the line, other control and extended keys are ignored.
+// one back, Esc clears the line, other control and extended keys are ignored. The line ends
+// before the last column of its row, so typing never wraps over the screen or scrolls it.
 std::string Console::inputLine() {
     struct Echo {
         int row, column;
@@ -209,7 +210,8 @@ std::string Console::inputLine() {
         if (key.size() != 1) continue;
         auto code = static_cast<unsigned char>(key[0]);
         if (code < 32 || code == 127) continue;
-        if (static_cast<int>(line.size()) >= LongestInputLine) continue;
+        if (static_cast<int>(line.size()) >= LongestInputLine || screen_.cursorColumn() >= ScreenModel::Columns)
+            continue;
         echoes.push_back({screen_.cursorRow(), screen_.cursorColumn(), screen_.scrollCount()});
         line += key;
         screen_.printText(key);

@@ -103,11 +103,17 @@ TEST_F(ConsoleTest, TextInputTrimsBlanksAndRefusesASecondItem) {
     EXPECT_EQ(console.inputText(), "open") << "a quote that is not closed";
 }
 
-TEST_F(ConsoleTest, LineInputIgnoresControlKeysAndStopsAtTheLongestLine) {
+TEST_F(ConsoleTest, LineInputIgnoresControlKeysAndStopsBeforeTheLastColumn) {
     device.key("\x01").key(key::F9).key(key::Up).type("ab").key("\t").key(key::Esc).type("cd");
-    device.type(std::string(Console::LongestInputLine + 20, 'z')).key(key::Enter);
+    device.type(std::string(100, 'z')).key(key::Enter);
+    console.moveCursor(13, 36);
     std::string text = console.inputText();
-    EXPECT_EQ(text, "cd" + std::string(Console::LongestInputLine - 2, 'z'));
+    // "? " at columns 36 and 37, the text from column 38 to 79; nothing wraps onto row 14.
+    EXPECT_EQ(text, "cd" + std::string(40, 'z'));
+    EXPECT_EQ(console.screenCharAt(13, 79), 'z');
+    EXPECT_EQ(console.screenCharAt(13, 80), ' ');
+    EXPECT_EQ(console.screenCharAt(14, 1), ' ');
+    EXPECT_EQ(console.screen().cursorRow(), 14) << "the line end after Enter";
 }
 
 TEST_F(ConsoleTest, RecordsAreWrittenAndReadBack) {

@@ -8,12 +8,6 @@ namespace korav {
 
 using namespace literals;
 
-std::string repeated(std::string_view piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 void saveCells(const Console& console, SavedCells& saved, CellBlock block) {
     saved.block = block;
     for (int row = block.top; row <= block.bottom; ++row)

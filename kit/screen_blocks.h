@@ -5,13 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_pieces.h"
 #include "console/console.h"
 
 // Pieces of screen furniture that every program draws the same way.
 namespace korav {
 
-// The piece written the given number of times ("═" x 70 for a frame line).
-std::string repeated(std::string_view piece, int times);
 
 // A rectangle of cells, rows top..bottom and columns left..right, 1-based.
 struct CellBlock {

@@ -4,18 +4,13 @@
 
 #include "base/checked.h"
 #include "base/number_format.h"
+#include "base/text_pieces.h"
 
 namespace korav {
 
 namespace {
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
-std::string repeated(std::string_view piece, long times) {
-    std::string text;
-    for (long i = 0; i < times; ++i) text += piece;
-    return text;
-}
 
 std::string joined(std::initializer_list<std::string_view> pieces) {
     std::string text;

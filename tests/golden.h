@@ -17,6 +17,14 @@ inline std::string goldenPath(const std::string& name, const char* suffix = ".tx
     return std::string(KORAV_SOURCE_DIR) + "/tests/golden/" + name + suffix;
 }
 
+// Row `number` (1-based) of a screen's text, one line a row.
+inline std::string row(const std::string& text, int number) {
+    std::size_t start = 0;
+    for (int i = 1; i < number; ++i) start = text.find('\n', start) + 1;
+    return text.substr(start, text.find('\n', start) - start);
+}
+inline std::string row(const ScreenSnapshot& snapshot, int number) { return row(snapshot.text, number); }
+
 inline std::string goldenText(const ScreenSnapshot& snapshot) {
     return snapshot.text + "\n" + snapshot.colours;
 }

@@ -24,6 +24,7 @@ using namespace korav;
 using namespace korav::literals;
 using korav::testing::fileContent;
 using korav::testing::matchesGolden;
+using korav::testing::row;
 using korav::testing::writeFile;
 
 namespace {
@@ -37,12 +38,6 @@ public:
         ScriptedDevice::print(printerCopy);
     }
 };
-
-std::string row(const ScreenSnapshot& snapshot, int number) {
-    std::size_t start = 0;
-    for (int i = 1; i < number; ++i) start = snapshot.text.find('\n', start) + 1;
-    return snapshot.text.substr(start, snapshot.text.find('\n', start) - start);
-}
 
 // A row as it shows: a character in its own background colour (a faded message) is a blank.
 std::string visibleText(const ScreenModel& screen, int row) {

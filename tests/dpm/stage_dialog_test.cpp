@@ -10,20 +10,16 @@
 #include "console/scripted_device.h"
 #include "dpm/stage_run.h"
 #include "dpm_core/problems.h"
+#include "golden.h"
 #include "test_support.h"
 
 using namespace korav;
+using korav::testing::row;
 using namespace korav::literals;
 using korav::testing::dpProblem;
 using korav::testing::fileContent;
 
 namespace {
-
-std::string row(const ScreenSnapshot& snapshot, int number) {
-    std::size_t start = 0;
-    for (int i = 1; i < number; ++i) start = snapshot.text.find('\n', start) + 1;
-    return snapshot.text.substr(start, snapshot.text.find('\n', start) - start);
-}
 
 // The colour of a cell in a snapshot's colour layer: '7', 'F', 'n' (7 blinking), 'm' (6 blinking).
 char foregroundAt(const ScreenSnapshot& snapshot, int row, int column) {

@@ -16,17 +16,12 @@ using namespace korav;
 using namespace korav::literals;
 using korav::testing::fileContent;
 using korav::testing::matchesGolden;
+using korav::testing::row;
 using korav::testing::writeFile;
 
 namespace {
 
 std::string goldenFile(const std::string& name) { return fileContent(korav::testing::goldenPath(name)); }
-
-std::string row(const std::string& text, int number) {
-    std::size_t start = 0;
-    for (int i = 1; i < number; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-}
 
 // The program run on the scripted console in a working directory of its own, with the menu
 // shell and the viewer standing at known places.

@@ -17,6 +17,7 @@ using namespace korav;
 using namespace korav::literals;
 using korav::testing::fileContent;
 using korav::testing::matchesGolden;
+using korav::testing::row;
 using korav::testing::writeFile;
 
 namespace {
@@ -69,14 +70,6 @@ int highlightedItem(const ScreenSnapshot& snapshot) {
             return items[i];
     return 0;
 }
-
-std::string row(const std::string& text, int number) {
-    std::size_t start = 0;
-    for (int i = 1; i < number; ++i) start = text.find('\n', start) + 1;
-    return text.substr(start, text.find('\n', start) - start);
-}
-
-std::string row(const ScreenSnapshot& snapshot, int number) { return row(snapshot.text, number); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,7 @@ VariantElement elementOf(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream pieces(text);
     for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
-    if (parts.size() < 2 || parts.size() > 3) refuse("an element is p:c or p:c:w: \"" + text + "\"");
+    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse("an element is p:c or p:c:w: \"" + text + "\"");
     VariantElement e;
     e.probabilityText = parts[0];
     e.probability = positiveNumber(parts[0], "a reliability", true);
@@ -47,11 +48,31 @@ VariantElement elementOf(const std::string& text) {
 }
 
 std::string fileText(const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error))
+        throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
     std::ifstream in(name, std::ios::binary);
     if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+// The page replaces only an earlier page: never a file being checked, nor any other file (a
+// student's work file or report named by mistake after --html). Asked before anything is read.
+void requirePageTarget(const std::string& name, const CheckCommand& command) {
+    std::error_code error;
+    for (const std::optional<std::string>& input : {std::optional(command.fileName), command.secondFileName})
+        if (input && std::filesystem::equivalent(name, *input, error))
+            throw Failure(failure::PathFileAccessError, name + ": the page would replace a file being checked");
+    if (std::filesystem::exists(name, error)) {
+        std::ifstream existing(name, std::ios::binary);
+        std::string start(15, '\0');
+        existing.read(start.data(), static_cast<std::streamsize>(start.size()));
+        if (std::filesystem::is_directory(name, error) || start != "<!DOCTYPE html>")
+            throw Failure(failure::PathFileAccessError,
+                          name + ": exists and is no page of korav-check; the page is not written over it");
+    }
 }
 
 void writePage(const std::string& name, const std::string& page) {
@@ -60,6 +81,8 @@ void writePage(const std::string& name, const std::string& page) {
     out.close();
     if (!out) throw Failure(failure::PathFileAccessError, name + ": the page cannot be written");
 }
+
+bool isSdReport(const std::string& text) { return text.find("Метод наискорейшего спуска"_cp) != std::string::npos; }
 
 bool isWorkFile(const std::string& text) {
     auto start = text.find_first_not_of(" \t\r\n");
@@ -102,6 +125,7 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
             refuse("--solve needs --required, --cost-limit or --weight-limit");
         if (operands.empty()) refuse("--solve needs the elements, p:c or p:c:w for each subsystem");
+        if (command.htmlFile) refuse("--html belongs to the check of a student's files, not to --solve");
         for (const std::string& o : operands) command.variant.elements.push_back(elementOf(o));
         if (command.variant.weightLimit)
             for (const VariantElement& e : command.variant.elements)
@@ -127,21 +151,26 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
             out += answerKeyText(command.variant, key);
             return key.optimum ? 0 : 1;
         }
+        if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
         std::string text = fileText(command.fileName);
         std::optional<DpReportData> dpReport;
         if (command.secondFileName) {
             std::string second = fileText(*command.secondFileName);
             std::string reportName = *command.secondFileName;
-            if (!isWorkFile(text)) {
+            if (isDpReport(text) && !isDpReport(second)) {
                 std::swap(text, second);
                 reportName = command.fileName;
             }
-            if (!isWorkFile(text) || !isDpReport(second))
+            if (isDpReport(text) || !isDpReport(second) || isSdReport(text))
                 throw Failure(failure::IllegalFunctionCall,
-                              "two files are a work file and the dynamic-programming report of its run");
+                              command.fileName + ", " + *command.secondFileName +
+                                  ": two files are a work file and the dynamic-programming report of its run");
             dpReport = readDpReport(second, reportName);
         }
-        if (isWorkFile(text)) {
+        // The work file beside a report, or named by limits, is read as one even when it does not
+        // begin like one, so that it is refused at its first wrong line.
+        bool limitsGiven = command.limits.cost || command.limits.weight;
+        if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !isDpReport(text))) {
             std::string name = command.secondFileName && dpReport->fileName == command.fileName
                                    ? *command.secondFileName
                                    : command.fileName;
@@ -169,7 +198,8 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
             throw Failure(failure::DeviceIoError, command.fileName +
                                                       ": a dynamic-programming report; check the work file korav.dat instead");
         if (command.limits.cost || command.limits.weight)
-            throw Failure(failure::IllegalFunctionCall, "--cost-limit and --weight-limit belong to a work file");
+            throw Failure(failure::IllegalFunctionCall,
+                          command.fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
         SdReportData report = readSdReport(text, command.fileName);
         SdCheck check = checkSdReport(report);
         std::string summary = sdCheckSummary(report, check);

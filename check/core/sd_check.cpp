@@ -106,9 +106,21 @@ SdReportData readSdReport(const std::string& text, const std::string& fileName) 
     report.tableFirstLine = number;
     for (; number <= lines.size(); ++number) {
         report.tableLines.push_back(lines.line(number));
-        if (startsWith(lines.line(number), "╚"_cp)) return report;
+        if (startsWith(lines.line(number), "╚"_cp)) break;
     }
-    lines.fail(failure::InputPastEnd, number, "the file ends inside the step table");
+    if (number > lines.size()) lines.fail(failure::InputPastEnd, number, "the file ends inside the step table");
+    // The two lines of advice end every report; a report without them was cut short.
+    const std::string_view advice[] = {"Теперь Вам следует составить оптимальную схему системы по"_cp,
+                                       "результатам Ваших вычислений."_cp};
+    for (std::string_view line : advice) {
+        ++number;
+        while (number <= lines.size() && withoutLeadingBlanks(lines.line(number)).empty()) ++number;
+        if (number > lines.size())
+            lines.fail(failure::InputPastEnd, number, "the file ends before the advice that closes the report");
+        if (!startsWith(withoutLeadingBlanks(lines.line(number)), line))
+            lines.fail(failure::DeviceIoError, number, "the advice that closes the report expected on this line");
+    }
+    return report;
 }
 
 SdRun redoSteepestDescent(const SdTask& task, long stepDimension) {

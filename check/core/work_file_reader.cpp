@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/checked.h"
+#include "base/cp866.h"
 #include "base/failure.h"
 #include "base/record_line.h"
 
@@ -24,6 +25,12 @@ std::vector<std::string> textLines(const std::string& text) {
 
 std::string lineFault(const std::string& fileName, int line, const std::string& what) {
     return fileName + ", line " + std::to_string(line) + ": " + what;
+}
+
+std::string shownLine(std::string_view line) {
+    constexpr std::size_t longest = 40;
+    bool cut = line.size() > longest;
+    return "\"" + fromCp866(line.substr(0, longest)) + (cut ? "...\"" : "\"");
 }
 
 namespace {
@@ -85,7 +92,7 @@ private:
         } catch (const Failure& failure) {
             if (failure.number() == failure::InputPastEnd)
                 fail(failure::DeviceIoError, line, "empty line, " + describe() + " expected");
-            fail(failure::DeviceIoError, line, describe() + " expected, found \"" + text + "\"");
+            fail(failure::DeviceIoError, line, describe() + " expected, found " + shownLine(text));
         }
     }
 
@@ -133,7 +140,7 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
             return file;
         }
         if (marker != "tablE1")
-            lines.fail(failure::DeviceIoError, markerLine, "\"tablE1\" or \"best\" expected, found \"" + marker + "\"");
+            lines.fail(failure::DeviceIoError, markerLine, "\"tablE1\" or \"best\" expected, found " + shownLine(marker));
         if (file.stages.size() == 5)
             lines.fail(failure::DeviceIoError, markerLine, "a sixth stage record; a work file has at most 5");
         WorkStage stage;

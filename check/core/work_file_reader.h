@@ -3,6 +3,7 @@
 // columns of the stage screen), second table (B, its rows) and combination matrix, then the
 // final choice. Every value keeps the line it stood on, so that findings and faults can name it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dpm/core/allocation.h"
@@ -43,5 +44,9 @@ std::vector<std::string> textLines(const std::string& text);
 
 // The detail text of a fault at a line of a file, as readWorkFile and the report reader write it.
 std::string lineFault(const std::string& fileName, int line, const std::string& what);
+
+// A line of a file as a fault quotes it: its CP866 bytes as the characters they show (control
+// bytes too, so nothing in the file reaches the terminal as a control sequence), cut after 40.
+std::string shownLine(std::string_view line);
 
 }  // namespace korav

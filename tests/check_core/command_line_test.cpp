@@ -49,6 +49,8 @@ TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
              {"--solve", "--cost-limit", "10", "0.9:-1"},
              {"--solve", "--cost-limit", "10", "0.9"},
              {"--solve", "--weight-limit", "10", "0.9:1"},
+             {"--solve", "--cost-limit", "10", "0.9:1:"},
+             {"--solve", "--html", "key.html", "--cost-limit", "10", "0.9:1"},
              {"--cost-limit", "zero", "korav.dat"},
              {"--html"},
              {"--frobnicate", "korav.dat"},
@@ -84,6 +86,41 @@ TEST(CheckCommand, StatusesOfReportsAndThePage) {
     EXPECT_NE(missing.errors.find("nobody.sav: cannot be read"), std::string::npos);
     EXPECT_EQ(run({"--cost-limit", "5", "ivanov.sav"}).status, 2);
     EXPECT_EQ(run({"--html", "no-such-directory/page.html", "ivanov.sav"}).status, 2);
+
+    // The page replaces an earlier page only: never a file being checked or a student's file.
+    testing::writeFile("korav.dat", "\"tablE1\"\r\n");
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
+             {"--html", "ivanov.sav", "ivanov.sav"}, {"--html", "korav.dat", "ivanov.sav"}, {"--html", ".", "ivanov.sav"}}) {
+        Outcome refused = run(arguments);
+        EXPECT_EQ(refused.status, 2) << arguments[1];
+        EXPECT_EQ(refused.out, "") << arguments[1];
+        EXPECT_EQ(refused.errors.rfind("korav-check: " + arguments[1] + ": ", 0), 0u) << refused.errors;
+    }
+    EXPECT_EQ(testing::fileContent("ivanov.sav"), report);
+    EXPECT_EQ(testing::fileContent("korav.dat"), "\"tablE1\"\r\n");
+    EXPECT_EQ(run({"--html", "ivanov.html", "ivanov.sav"}).status, 0);
+}
+
+// Files that are not what the command line says are named with their line, and a directory
+// is no file.
+TEST(CheckCommand, FilesOfTheWrongKindAreNamed) {
+    testing::WorkingDirectory directory;
+    std::string report = testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt");
+    testing::writeFile("ivanov.sav", report);
+    testing::writeFile("empty.dat", "");
+    testing::writeFile("spoiled.dat", "\"tablE\"\r\n1\r\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--cost-limit", "5", "empty.dat"}, "empty.dat, line 1: "},
+        {{"--cost-limit", "5", "spoiled.dat"}, "spoiled.dat, line 1: "},
+        {{"--cost-limit", "5", "ivanov.sav"}, "ivanov.sav: a steepest-descent report"},
+        {{"ivanov.sav", "spoiled.dat"}, "ivanov.sav, spoiled.dat: two files are"},
+        {{"."}, ".: cannot be read (a directory)"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        Outcome refused = run(arguments);
+        EXPECT_EQ(refused.status, 2) << refused.errors;
+        EXPECT_EQ(refused.errors.rfind("korav-check: " + message, 0), 0u) << refused.errors;
+    }
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         {"probability not a number", replaced(" .9 ", " x9 "), failure::DeviceIoError, 13},
         {"element numbers out of order", replaced(" 2 -го элемента"_cp, " 3 -го элемента"_cp), failure::DeviceIoError, 14},
         {"not a report", "hello\r\n", failure::InputPastEnd, 2},
+        {"cut after the table", cut("Теперь Вам"_cp), failure::InputPastEnd, 44},
+        {"cut before the last line", cut("результатам Ваших"_cp), failure::InputPastEnd, 45},
+        {"other text after the table", replaced("Теперь Вам"_cp, "Всё"_cp), failure::DeviceIoError, 43},
     };
     testing::expectLineFaults(cases, "r.sav", [](const std::string& text) { readSdReport(text, "r.sav"); });
 }

@@ -66,6 +66,15 @@ TEST(WorkFileReader, ReadsEveryStageAndTheChoiceWithTheirLines) {
     EXPECT_EQ(readWorkFile(unix + "\x1a" + "junk", "korav.dat").finalChoice, file.finalChoice);
 }
 
+std::string failureDetailOf(const std::string& text) {
+    try {
+        readWorkFile(text, "korav.dat");
+    } catch (const Failure& failure) {
+        return failure.detail();
+    }
+    return "read";
+}
+
 TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
     const std::vector<std::string> lines = linesOf(smallFile());
     auto with = [&](std::size_t line, std::string text) {
@@ -94,6 +103,15 @@ TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
         {"one stage only", with(static_cast<std::size_t>(secondRecord), "\"best\""), failure::DeviceIoError, secondRecord},
     };
     testing::expectLineFaults(cases, "korav.dat", [](const std::string& text) { readWorkFile(text, "korav.dat"); });
+
+    // A spoiled line is quoted as the characters it shows, never as control bytes for the
+    // terminal, and cut when it is long.
+    std::string quoted = failureDetailOf(with(20, "\x1b]0;title\x07\x1b[2J"));
+    EXPECT_EQ(quoted.find('\x1b'), std::string::npos) << quoted;
+    EXPECT_EQ(quoted.find('\x07'), std::string::npos) << quoted;
+    EXPECT_NE(quoted.find("found \"←]0;title•←[2J\""), std::string::npos) << quoted;
+    std::string cutShort = failureDetailOf(with(1, std::string(500, 'x')));
+    EXPECT_NE(cutShort.find("found \"" + std::string(40, 'x') + "...\""), std::string::npos) << cutShort;
 }
 
 TEST(WorkFileReader, StagesThatDoNotFollowFromEachOtherAreRefused) {

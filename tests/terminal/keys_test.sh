@@ -46,8 +46,7 @@ wait_for "Backspace, a letter and Cyrillic typed as UTF-8" keys_row_has "[Backsp
 demo_pid=$(pane_child)
 [ -n "$demo_pid" ] || fail "cannot find the demo process"
 kill -TERM "$demo_pid"
-process_ended() { ! kill -0 "$demo_pid" 2>/dev/null; }
-wait_for "the demo to end after SIGTERM" process_ended
+wait_for "the demo to end after SIGTERM" process_ended "$demo_pid"
 wait_for "the main screen (the demo left the alternate screen on)" pane_is '#{alternate_on}' 0
 pane_is '#{cursor_flag}' 1 || fail "the cursor stayed hidden"
 wait_for "the end of the demo by SIGTERM" pane_contains "demo ended with status 143"

@@ -63,6 +63,14 @@ wait_for() {
     done
 }
 
+# process_ended PID: the process is gone or has ended and waits to be reaped. A program whose
+# parent died first is left to the machine's first process, which may reap it only seconds later.
+process_ended() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "${state#Z}" != "$state" ]
+}
+
 pane_contains() { pane_text | grep -qF -- "$1"; }
 pane_lacks() { ! pane_text | grep -qF -- "$1"; }
 pane_is() { [ "$(pane_format "$1")" = "$2" ]; }

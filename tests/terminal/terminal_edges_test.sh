@@ -129,7 +129,6 @@ program=$(pane_child)
 [ -n "$program" ] || fail "cannot find the shell process"
 PANE_READY=""
 tmux_ kill-server
-program_ended() { ! kill -0 "$program" 2>/dev/null; }
-wait_for "the shell to end when its terminal closed" program_ended
+wait_for "the shell to end when its terminal closed" process_ended "$program"
 
 echo "PASS: linux and vt100 left cleared, dumb and pipes refused, missing setup.cfg printed plainly, unwritable directory named, hang-ups end the program"

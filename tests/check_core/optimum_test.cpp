@@ -47,14 +47,18 @@ TEST(Optimum, AgreesWithTryingEveryAllocation) {
         AllocationFront front = undominatedAllocations(options, limits);
         auto found = bestReliability(front);
         ASSERT_EQ(found.has_value(), best.has_value()) << "round " << round;
-        if (best) EXPECT_EQ(found->reliability, best->reliability) << "round " << round;
+        if (best) {
+            EXPECT_EQ(found->reliability, best->reliability) << "round " << round;
+        }
         // The least cost is looked for on the front undominated in cost alone.
         AllocationLimits costOnly;
         costOnly.costLimit = limits.costLimit.value_or(1000);
         if (limits.weightLimit) continue;
         auto least = leastCost(undominatedAllocations(options, costOnly, required), required);
         ASSERT_EQ(least.has_value(), cheapest.has_value()) << "round " << round;
-        if (cheapest) EXPECT_EQ(least->cost, cheapest->cost) << "round " << round;
+        if (cheapest) {
+            EXPECT_EQ(least->cost, cheapest->cost) << "round " << round;
+        }
     }
 }
 

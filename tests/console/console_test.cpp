@@ -257,7 +257,6 @@ TEST_F(ConsoleTest, ProgramFilesResolveBesideTheProgramOrInKoravHome) {
     }
     EXPECT_FALSE(console.isOpen(1)) << "files are closed before the hand-over";
     ::unsetenv("KORAV_HOME");
-    ::unsetenv("KORAV_HOME");
 }
 
 TEST_F(ConsoleTest, CommandLinesAreSplitWithoutAShell) {

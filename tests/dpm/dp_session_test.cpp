@@ -59,13 +59,9 @@ int occurrences(const std::string& text, const std::string& piece) {
 // used its poll budget; answers the last screen.
 std::string runWithDelayOne(SessionDevice& scripted) {
     writeFile("setup.cfg", "1\r\n");
-    Console console(scripted, PassLengths{});
-    try {
-        runDpProgram(console);
-    } catch (const ProgramExit&) {
-    } catch (const PollBudgetExhausted&) {
-    }
-    return console.screen().text();
+    std::string lastScreen;
+    korav::testing::runOnScriptedConsole(scripted, runDpProgram, lastScreen);
+    return lastScreen;
 }
 
 // One pass of the data entry: the constraint key, every line typed (refused values
@@ -76,15 +72,11 @@ struct DataPass {
     std::string confirmation;
 };
 
-class DpSession : public ::testing::Test {
+class DpSession : public korav::testing::ProgramFlowTest<SessionDevice> {
 protected:
-    void SetUp() override { ::setenv("KORAV_HOME", "/opt/korav", 1); }
-    void TearDown() override { ::unsetenv("KORAV_HOME"); }
-
     // Delay 0: the animations take no polls and the welcome's waits wait for a key.
     std::optional<ProgramExit> runProgram(std::optional<std::string> setupFile = "0\r\n") {
-        if (setupFile) writeFile("setup.cfg", *setupFile);
-        return korav::testing::runOnScriptedConsole(device, runDpProgram, finalScreen);
+        return run(runDpProgram, setupFile);
     }
 
     void welcomeAndName(std::string_view name) {
@@ -99,10 +91,6 @@ protected:
     void keys(std::initializer_list<std::string> keyStrings) {
         for (const std::string& keyString : keyStrings) device.key(keyString);
     }
-
-    korav::testing::WorkingDirectory directory;
-    SessionDevice device;
-    std::string finalScreen;
 };
 
 // A run of each constraint kind from the welcome to the shell: refused values, "n" at the
@@ -336,7 +324,7 @@ TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
         "constraint status");
     scripted.key("1", 1);
     scripted.keyWhen(fieldAsks(12, 36), "3").key(key::Enter);
-    for (const std::string& value : {"10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"})
+    for (const std::string value : {"10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"})
         scripted.keyWhen(fieldAsks(13, 36), value.substr(0, 1)).line(value.substr(1));
     scripted.snapshotWhen(
         [](const ScreenModel& screen) { return visibleText(screen, 9).find("Вы уверены") != std::string::npos; },

@@ -23,25 +23,23 @@ namespace {
 
 std::string goldenFile(const std::string& name) { return fileContent(korav::testing::goldenPath(name)); }
 
-// The program run on the scripted console in a working directory of its own, with the menu
-// shell and the viewer standing at known places.
-class SdmFlow : public ::testing::Test {
+// The program run on the scripted console, with the viewer standing at a known place.
+class SdmFlow : public korav::testing::ProgramFlowTest<> {
 protected:
     void SetUp() override {
-        ::setenv("KORAV_HOME", "/opt/korav", 1);
+        ProgramFlowTest::SetUp();
         ::setenv("KORAV_VIEWER", "stand-in-viewer --plain", 1);
     }
     void TearDown() override {
-        ::unsetenv("KORAV_HOME");
         ::unsetenv("KORAV_VIEWER");
+        ProgramFlowTest::TearDown();
     }
 
     // Runs the program until it hands over; nothing when it would poll for ever.
     std::optional<ProgramExit> runSdm(std::optional<std::string> setupFile = "0\r\n",
                                       std::optional<std::string> offsetFile = "0\r\n") {
-        if (setupFile) writeFile("setup.cfg", *setupFile);
         if (offsetFile) writeFile("korav.cfg", *offsetFile);
-        return korav::testing::runOnScriptedConsole(device, runSteepestDescentProgram, finalScreen);
+        return run(runSteepestDescentProgram, setupFile);
     }
 
     void expectMenuShellStarted(const std::optional<ProgramExit>& exit) {
@@ -59,10 +57,6 @@ protected:
         device.line("10").line("15").line("20");
         device.line("0.99");
     }
-
-    korav::testing::WorkingDirectory directory;
-    ScriptedDevice device;
-    std::string finalScreen;
 };
 
 }  // namespace

@@ -31,9 +31,10 @@ void expectRows(const SdProblem& problem, const StepTables& tables, const std::v
         const bool last = r + 1 == rows.size();
         for (long i = 1; i <= 3; ++i) {
             EXPECT_EQ(tables.count.at(i, column), rows[r].counts[i - 1]) << "m(" << i << ") row " << r;
-            if (!last)
+            if (!last) {
                 EXPECT_EQ(roundedToFourDecimals(tables.gain.at(i, column)), rows[r].gains[i - 1])
                     << "g(" << i << ") row " << r;
+            }
         }
         EXPECT_EQ(roundedToFourDecimals(tables.systemReliability[column - 1]), rows[r].reliability) << "row " << r;
         EXPECT_EQ(tables.systemCost[column - 1], rows[r].cost) << "row " << r;

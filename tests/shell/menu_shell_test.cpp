@@ -25,26 +25,15 @@ namespace {
 std::string utf8(std::string_view cp866) { return fromCp866(cp866); }
 
 // The menu shell run on the scripted console in a working directory of its own.
-class ShellFlow : public ::testing::Test {
+class ShellFlow : public korav::testing::ProgramFlowTest<> {
 protected:
-    void SetUp() override { ::setenv("KORAV_HOME", "/opt/korav", 1); }
-    void TearDown() override { ::unsetenv("KORAV_HOME"); }
-
     // Runs the shell until it ends or hands over; nothing when it would poll for ever.
     std::optional<ProgramExit> runShell(std::optional<std::string> setupFile = "0\r\n") {
-        if (setupFile) writeFile("setup.cfg", *setupFile);
-        return korav::testing::runOnScriptedConsole(device, runMenuShell, finalScreen);
+        return run(runMenuShell, setupFile);
     }
 
     // Takes a snapshot once the key just scripted has been handled by one pass.
     ScriptedDevice& after(std::string name) { return device.snapshot(std::move(name), 1); }
-    std::string snapshotRow(const std::string& name, int row) {
-        return device.snapshotNamed(name).text.substr(static_cast<std::size_t>(row - 1) * 0, std::string::npos);
-    }
-
-    korav::testing::WorkingDirectory directory;
-    ScriptedDevice device;
-    std::string finalScreen;
 };
 
 // Which menu-bar entry is highlighted (0 for none), read off the colours of row 1.

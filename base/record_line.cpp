@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/text_pieces.h"
 
 namespace korav {
 
@@ -34,12 +35,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 }  // namespace
 

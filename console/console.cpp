@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +15,9 @@
 #include "base/checked.h"
 #include "base/cp866.h"
 #include "base/failure.h"
-#include "console/keys.h"
 #include "base/number_format.h"
+#include "base/text_pieces.h"
+#include "console/keys.h"
 
 namespace korav {
 
@@ -221,12 +221,6 @@ std::string Console::inputLine() {
 }
 
 namespace {
-
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 // The text of one typed item, or nothing when the line holds more than one item. Quotes only
 // let a comma into the text; what stands between them is trimmed like any other text, so a

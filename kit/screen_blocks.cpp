@@ -76,23 +76,27 @@ void showClock(Console& console) {
     console.printLine(console.timeOfDay().substr(0, 5));
 }
 
-float readTickerDelay(Console& console) {
-    console.openFile("setup.cfg", 1, FileMode::Input);
-    float delay;
+float readSettingsNumber(Console& console, std::string_view file) {
+    console.openFile(file, 1, FileMode::Input);
+    float value;
     try {
-        delay = console.readSingle(1);
+        value = console.readSingle(1);
     } catch (...) {
         console.closeFile(1);
         throw;
     }
     console.closeFile(1);
-    return delay;
+    return value;
 }
 
-void writeTickerDelay(Console& console, float tickerDelay) {
-    console.openFile("setup.cfg", 1, FileMode::AtomicOutput);
-    console.writeItems(1, {tickerDelay});
+void writeSettingsNumber(Console& console, std::string_view file, float value) {
+    console.openFile(file, 1, FileMode::AtomicOutput);
+    console.writeItems(1, {value});
     console.closeFile(1);
 }
+
+float readTickerDelay(Console& console) { return readSettingsNumber(console, "setup.cfg"); }
+
+void writeTickerDelay(Console& console, float tickerDelay) { writeSettingsNumber(console, "setup.cfg", tickerDelay); }
 
 }  // namespace korav

@@ -45,7 +45,12 @@ void printOnStatusRow(Console& console, int column, std::string_view text);
 // Hours and minutes at (1, 74) in black on light grey.
 void showClock(Console& console);
 
-// The ticker pace kept in "setup.cfg" as one record.
+// A settings file holds one number as one record, read and written on channel 1. The read
+// closes the channel on every way out; the write replaces the file in one step.
+float readSettingsNumber(Console& console, std::string_view file);
+void writeSettingsNumber(Console& console, std::string_view file, float value);
+
+// The ticker pace kept in "setup.cfg".
 float readTickerDelay(Console& console);
 void writeTickerDelay(Console& console, float tickerDelay);
 

@@ -2,12 +2,12 @@
 // so that the menu shell finds it. It writes nothing else.
 #include <cstdio>
 
+#include "base/record_line.h"
 #include "console/console.h"
-#include "base/number_format.h"
 
 int main() {
     constexpr float defaultTickerDelay = 35;
-    if (!korav::writeFileAtomically("setup.cfg", korav::recordNumber(defaultTickerDelay) + "\r\n")) {
+    if (!korav::writeFileAtomically("setup.cfg", korav::recordLine({defaultTickerDelay}))) {
         std::perror("korav-setup: cannot write setup.cfg");
         return 1;
     }

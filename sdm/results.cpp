@@ -1,6 +1,4 @@
 #include "base/cp866.h"
-#include "kit/name_banner.h"
-#include "kit/texts.h"
 #include "sdm/core/sd_report.h"
 #include "sdm/sd_program.h"
 

@@ -77,9 +77,7 @@ private:
     std::string dataFileName_;
     SdProblem problem_;
     StepTables tables_;
-    InputKind inputKind_ = InputKind::Probability;
     float operatingTime_ = 0;
-    CheckedArray<float> failureRate_;
 };
 
 // The program's body.

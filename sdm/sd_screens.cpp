@@ -11,8 +11,7 @@ LeaveProgram exitOf(SdSettings& settings, Console& console) {
 }  // namespace
 
 SdScreens::SdScreens(Console& console, SdSettings& settings)
-    : console(console),
-      messages(console, settings.tickerDelay, settings.tickerDelayOffset, exitOf(settings, console)),
+    : messages(console, settings.tickerDelay, settings.tickerDelayOffset, exitOf(settings, console)),
       status(messages),
       dialog(console, status, exitOf(settings, console), steepestDescentButtonRows) {}
 

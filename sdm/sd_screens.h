@@ -16,7 +16,6 @@ struct SdScreens {
     // under the message standing at its left end.
     [[noreturn]] void repeatUntilEsc(void (LineMessages::*routine)());
 
-    Console& console;
     LineMessages messages;
     LineMessageStatus status;
     Dialog dialog;

@@ -8,33 +8,21 @@ namespace korav {
 namespace {
 
 constexpr std::string_view offsetFile = "korav.cfg";
+// The channel the settings files are read and written on.
 constexpr int settingsChannel = 1;
-
-// The first number of the file; the channel is closed on every way out.
-float readFirstNumber(Console& console, std::string_view file) {
-    console.openFile(file, settingsChannel, FileMode::Input);
-    try {
-        const float value = console.readSingle(settingsChannel);
-        console.closeFile(settingsChannel);
-        return value;
-    } catch (const Failure&) {
-        console.closeFile(settingsChannel);
-        throw;
-    }
-}
 
 }  // namespace
 
 void SdSettings::read(Console& console) {
     tickerDelay = readTickerDelay(console);
-    tickerDelayOffset = readFirstNumber(console, offsetFile);
+    tickerDelayOffset = readSettingsNumber(console, offsetFile);
     offsetRead_ = true;
 }
 
 bool SdSettings::savedOffsetIsKept(Console& console) const {
     if (offsetRead_) return false;
     try {
-        readFirstNumber(console, offsetFile);
+        readSettingsNumber(console, offsetFile);
         return true;
     } catch (const Failure&) {
         return false;
@@ -43,9 +31,7 @@ bool SdSettings::savedOffsetIsKept(Console& console) const {
 
 void SdSettings::saveOffset(Console& console) const {
     console.closeFile(settingsChannel);
-    console.openFile(offsetFile, settingsChannel, FileMode::AtomicOutput);
-    console.writeItems(settingsChannel, {tickerDelayOffset});
-    console.closeFile(settingsChannel);
+    writeSettingsNumber(console, offsetFile, tickerDelayOffset);
 }
 
 void SdSettings::leave(Console& console) const {

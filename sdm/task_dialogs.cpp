@@ -29,8 +29,7 @@ void SdProgram::enterProblem() {
         const std::int16_t elementCount = askElementCount();
         problem_.createElementArrays(elementCount);
         tables_.createElementTables(elementCount);
-        inputKind_ = askInputKind();
-        if (inputKind_ == InputKind::Probability) {
+        if (askInputKind() == InputKind::Probability) {
             askProbabilities();
         } else {
             askOperatingTime();
@@ -129,9 +128,8 @@ void SdProgram::askOperatingTime() {
     dialog().removeStatus();
 }
 
-// Each element keeps its rate; its probability 1 - rate * t is what is checked and used.
+// Each element's probability 1 - rate * t is what is checked and used.
 void SdProgram::askFailureRates() {
-    failureRate_ = CheckedArray<float>(0, problem_.elementCount, "failureRate");
     askEveryElement(
         {0, 5},
         [this](long i) {
@@ -145,7 +143,6 @@ void SdProgram::askFailureRates() {
             if (!(p > 0 && p <= 2)) return false;
             const float probability = storeSingle(p);
             if (!isProbability(probability)) return false;
-            failureRate_[i] = rate;
             problem_.probability[i] = probability;
             return true;
         },

@@ -5,6 +5,7 @@
 
 #include "base/cp866.h"
 #include "base/failure.h"
+#include "base/text_pieces.h"
 #include "console/keys.h"
 #include "kit/texts.h"
 
@@ -13,8 +14,6 @@ namespace korav {
 using namespace literals;
 
 namespace {
-
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 // A status line of 80 characters: blanks, the text, blanks.
 std::string statusLine(int before, std::string_view text, int after) {

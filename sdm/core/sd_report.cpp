@@ -10,8 +10,6 @@ namespace korav {
 
 namespace {
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
-
 std::string joined(std::initializer_list<std::string_view> pieces) {
     std::string text;
     for (std::string_view piece : pieces) text += piece;
@@ -66,7 +64,6 @@ void SdReport::writeLines(ReportCopy copy, const std::function<void(std::string_
     const bool printer = copy == ReportCopy::Printer;
     // The printer copy stands one column further right.
     const std::string margin = printer ? "  " : " ";
-    auto line = [&](std::string_view text) { writeLine(text); };
     auto indented = [&](std::initializer_list<std::string_view> pieces) { writeLine(margin + joined(pieces)); };
     auto blankLines = [&](int count) {
         for (int i = 0; i < count; ++i) writeLine("");
@@ -108,14 +105,14 @@ void SdReport::writeLines(ReportCopy copy, const std::function<void(std::string_
         blankLines(1);
     } else {
         blankLines(2);
-        line("Обозначения:"_cp);
+        writeLine("Обозначения:"_cp);
         blankLines(1);
     }
-    line("m(i) - количество резервных элементов в i-ой подсистеме"_cp);
-    line("g(i) - относительное приращение Р(0,t) на единицу стоимости i-го элемента"_cp);
-    line("j - шаг вычислений"_cp);
-    line("P(j) - вероятность безотказной работы системы на j-ом шаге"_cp);
-    line("C(j) - стоимость системы на j-ом шаге"_cp);
+    writeLine("m(i) - количество резервных элементов в i-ой подсистеме"_cp);
+    writeLine("g(i) - относительное приращение Р(0,t) на единицу стоимости i-го элемента"_cp);
+    writeLine("j - шаг вычислений"_cp);
+    writeLine("P(j) - вероятность безотказной работы системы на j-ом шаге"_cp);
+    writeLine("C(j) - стоимость системы на j-ом шаге"_cp);
     blankLines(1);
     if (printer) {
         indented({"i-ый элемент"_cp});

@@ -37,7 +37,6 @@ public:
     // column 1 is 1. All the tables together above 2 GiB are 7; a D below n (or 0) is 9.
     void createElementTables(std::int16_t elementCount);
 
-    std::int16_t dimension() const { return dimension_; }
     // J: the last column of count that holds values (after a run; 1 before it).
     std::int16_t lastColumn() const { return toInteger16(stepCounter); }
 

@@ -35,6 +35,17 @@ inline constexpr std::size_t tableMemoryLimit = std::size_t{2} << 30;
 // Fails with 7 when the bytes exceed the limit.
 void requireTableMemory(long double bytes, const std::string& what);
 
+// count zero elements for a table called name, with the memory failures of the tables below.
+template <typename T>
+std::vector<T> zeroFilled(long double count, const std::string& name) {
+    requireTableMemory(count * sizeof(T), name);
+    try {
+        return std::vector<T>(static_cast<std::size_t>(count), T{});
+    } catch (const std::bad_alloc&) {
+        throw Failure(failure::OutOfMemory, name);
+    }
+}
+
 // A one-dimensional table with indexes first..last; every element starts at zero. A range
 // with last below first is 9, memory that cannot be had is 7, an index outside the range 9.
 template <typename T>
@@ -43,13 +54,7 @@ public:
     CheckedArray() = default;
     CheckedArray(long first, long last, const std::string& name = "table") : first_(first), last_(last), name_(name) {
         if (last < first) throw Failure(failure::SubscriptOutOfRange, name_ + ": bounds " + range());
-        long double count = static_cast<long double>(last) - static_cast<long double>(first) + 1;
-        requireTableMemory(count * sizeof(T), name_);
-        try {
-            values_.assign(static_cast<std::size_t>(count), T{});
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::OutOfMemory, name_);
-        }
+        values_ = zeroFilled<T>(static_cast<long double>(last) - static_cast<long double>(first) + 1, name_);
     }
 
     T& operator[](long index) { return values_[offset(index)]; }
@@ -81,14 +86,9 @@ public:
         : firstRow_(firstRow), lastRow_(lastRow), firstColumn_(firstColumn), lastColumn_(lastColumn), name_(name) {
         if (lastRow < firstRow || lastColumn < firstColumn)
             throw Failure(failure::SubscriptOutOfRange, name_ + ": bounds " + range());
-        long double cells = (static_cast<long double>(lastRow) - firstRow + 1) *
-                            (static_cast<long double>(lastColumn) - firstColumn + 1);
-        requireTableMemory(cells * sizeof(T), name_);
-        try {
-            values_.assign(static_cast<std::size_t>(cells), T{});
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::OutOfMemory, name_);
-        }
+        values_ = zeroFilled<T>((static_cast<long double>(lastRow) - firstRow + 1) *
+                                    (static_cast<long double>(lastColumn) - firstColumn + 1),
+                                name_);
     }
 
     T& at(long row, long column) { return values_[offset(row, column)]; }

@@ -17,7 +17,6 @@ using namespace literals;
 
 namespace {
 
-constexpr std::string_view shellProgram = "c:\\korav\\main.krv";
 constexpr int workFileChannel = 2;
 
 // Shown on row 25 when the limits would need tables longer than the program keeps.
@@ -63,7 +62,7 @@ void DpProgram::leaveToShell() {
     console_.setColors(7, 0);
     console_.clearScreen();
     writeTickerDelay(console_, ticker_.tickerDelay);
-    console_.replaceProgram(shellProgram);
+    console_.replaceProgram(texts::menuShellProgram);
 }
 
 // Five messages; Enter goes on, Esc leaves, and a key waiting after the fifth goes on too.
@@ -202,8 +201,8 @@ bool DpProgram::prepareTables() {
     }
     tables_.emplace(problem_);
     computeInitialCounts(problem_, walk.referenceReliability, *tables_);
-    // The later subsystems' tables are built again when their stage comes, the same way;
-    // building them now refuses data they could not hold before the first stage.
+    // Every subsystem table is built before the first stage, so data the tables could not
+    // hold are refused before any stage is shown.
     if (!buildAllSubsystemTables(problem_, *tables_)) {
         tables_.reset();
         refuseOversizedData();

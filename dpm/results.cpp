@@ -21,6 +21,19 @@ void printAt(Console& console, int row, int column, std::string_view text) {
     console.printText(text);
 }
 
+// Sends the printer copy of the report; false when the printer failed.
+bool printReport(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
+                 const DpResult& result) {
+    try {
+        for (const std::string& line : dpReportLines(problem, elementCounts, result, ReportCopy::Printer))
+            console.printItems(Console::Printer, line);
+        console.endPrintJob();
+    } catch (const Failure&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void showResults(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
@@ -98,18 +111,6 @@ void askPrint(Dialog& dialog, const DpProblem& problem, const std::vector<float>
         dialog.console().waitForKey();
     }
     dialog.close();
-}
-
-bool printReport(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
-                 const DpResult& result) {
-    try {
-        for (const std::string& line : dpReportLines(problem, elementCounts, result, ReportCopy::Printer))
-            console.printItems(Console::Printer, line);
-        console.endPrintJob();
-    } catch (const Failure&) {
-        return false;
-    }
-    return true;
 }
 
 }  // namespace korav

@@ -24,8 +24,5 @@ void waitForEsc(Console& console);
 // The Yes/No question about printing; Yes prints the report. Esc leaves the program.
 void askPrint(Dialog& dialog, const DpProblem& problem, const std::vector<float>& elementCounts,
               const DpResult& result);
-// Sends the printer copy of the report; false when the printer failed.
-bool printReport(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
-                 const DpResult& result);
 
 }  // namespace korav

@@ -30,9 +30,6 @@ std::vector<float> StageRun::runStages() {
         StageSelection selection(view_.matrix());
         selectDominatingSequence(selection);
         tables_.slots.at(static_cast<std::size_t>(slot) + 2) = buildCompositeTable(view_.matrix(), selection);
-        // The length of every subsystem table was checked before the first stage.
-        if (!buildSubsystemTable(problem_, slot + 3, RowQuantities::LimitedOnly, tables_))
-            throw Failure(failure::SubscriptOutOfRange, "table of slot " + std::to_string(slot + 3));
         ++stageOrdinal_;
     }
     runFinalStage();

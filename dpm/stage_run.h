@@ -22,9 +22,6 @@ public:
     // unused).
     std::vector<float> runStages();
 
-    int stageOrdinal() const { return stageOrdinal_; }
-    const BestChoice& bestChoice() const { return best_; }
-
 private:
     void selectDominatingSequence(StageSelection& selection);
     void runFinalStage();

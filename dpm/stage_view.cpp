@@ -103,12 +103,12 @@ void StageView::drawFrame() {
     console_.printText(repeated("─"_cp, 80));
 
     console_.setColors(0, 7);
-    printAt(console_, 22, 1, codeCharacter(17) + std::string("█"_cp) + repeated("▒"_cp, 76) + codeCharacter(16));
-    for (int row = 1; row <= 21; ++row) {
-        console_.moveCursor(row, 80);
-        console_.printText(row == 1 ? codeCharacter(24) : row == 2 ? std::string("█"_cp)
-                                      : row == 21 ? codeCharacter(25) : std::string("▒"_cp));
-    }
+    console_.moveCursor(1, 80);
+    console_.printText(codeCharacter(24));
+    console_.moveCursor(21, 80);
+    console_.printText(codeCharacter(25));
+    drawVerticalThumb(2);
+    drawHorizontalThumb(2);
 
     console_.setColors(7, 1);
     for (const GridLine& line : gridLines) printAt(console_, line.row, 1, line.text);
@@ -207,14 +207,13 @@ void StageView::showDialogLines(StageDialog dialog) {
     console_.setColors(7, 1);
     printOnStatusRow(console_, 1, std::string(80, ' '));
     console_.setColors(11, 1);
-    if (finalChoice)
+    if (finalChoice) {
         printOnStatusRow(console_, 10, "Выберите наиболее лучший элемент. По окончании нажмите ENTER"_cp);
-    else
-        printOnStatusRow(console_, 15, "Выделение элемента - Ins; По окончании нажмите ENTER"_cp);
-    if (finalChoice)
         printAt(console_, 1, 1, std::string(74, ' '));
-    else
+    } else {
+        printOnStatusRow(console_, 15, "Выделение элемента - Ins; По окончании нажмите ENTER"_cp);
         printAt(console_, 1, 8, "Выделите из предложенных элементов доминирующую последовательность"_cp);
+    }
 }
 
 void StageView::showRowMessage(std::string_view text) {

@@ -25,7 +25,6 @@ public:
     void show(int slot, int stageOrdinal, int workFileChannel);
 
     const CombinationMatrix& matrix() const { return matrix_; }
-    DisplayScale scale() const { return scale_; }
 
     // Matrix cell (row of slot s + 1, column of slot s) in its place of the window.
     void drawCell(const StageCursor& cursor, int row, int column, int foreground);

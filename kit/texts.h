@@ -21,6 +21,8 @@ inline constexpr std::string_view licenceLine = "        Лицензия на �
 inline constexpr std::string_view licenceHolderLine = "      учебной лаборатории кафедры КОНАДИ    "_cp;
 // The statement behind the hidden line (35 characters).
 inline constexpr std::string_view hiddenStatement = "Надежность - это запас, а не удача!"_cp;
+// The program file the method programs hand over to when they end: the menu shell.
+inline constexpr std::string_view menuShellProgram = "c:\\korav\\main.krv";
 
 }  // namespace korav::texts
 

@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "kit/screen_blocks.h"
+#include "kit/texts.h"
 
 namespace korav {
 
@@ -43,7 +44,7 @@ void SdSettings::leave(Console& console) const {
     }
     console.setColors(7, 0);
     console.clearScreen();
-    console.replaceProgram("c:\\korav\\main.krv");
+    console.replaceProgram(texts::menuShellProgram);
 }
 
 }  // namespace korav

@@ -10,14 +10,8 @@ namespace korav {
 namespace {
 
 bool breaksLimits(const DpProblem& problem, float cost, float weight) {
-    bool overCost = cost > problem.costLimit;
-    bool overWeight = weight > problem.weightLimit;
-    switch (problem.constraintKind) {
-        case ConstraintKind::Cost: return overCost;
-        case ConstraintKind::Weight: return overWeight;
-        case ConstraintKind::CostAndWeight: return overCost || overWeight;
-    }
-    return overCost || overWeight;
+    return (problem.limitsCost() && cost > problem.costLimit) ||
+           (problem.limitsWeight() && weight > problem.weightLimit);
 }
 
 void requireSlots(const DpProblem& problem) {

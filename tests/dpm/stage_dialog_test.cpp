@@ -39,7 +39,7 @@ std::vector<std::string> lastLines(const std::string& text, std::size_t count) {
     return lines;
 }
 
-// N = 3 under a cost limit, the first two subsystem tables built from the given initial
+// N = 3 under a cost limit, the subsystem tables built from the given initial
 // counts, the work file open and the stage screen's blue background cleared, as after the
 // confirmation.
 class StageDialogs : public ::testing::Test {
@@ -49,8 +49,7 @@ protected:
         tables.emplace(problem);
         for (int k = 1; k <= problem.subsystemCount; ++k)
             tables->initialCount[slotOfSubsystem(k)] = initialCounts[static_cast<std::size_t>(k) - 1];
-        ASSERT_TRUE(buildSubsystemTable(problem, 1, RowQuantities::All, *tables));
-        ASSERT_TRUE(buildSubsystemTable(problem, 2, RowQuantities::All, *tables));
+        ASSERT_TRUE(buildAllSubsystemTables(problem, *tables));
         // Nothing the stage dialogs print may move the bars and the line under the grid.
         device.observe([this](const ScreenModel& screen) {
             bool intact = screen.charAt(22, 1) == 17 && screen.charAt(22, 79) == 16 && screen.charAt(1, 80) == 24 &&

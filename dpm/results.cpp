@@ -39,21 +39,15 @@ bool printReport(Console& console, const DpProblem& problem, const std::vector<f
 void showResults(Console& console, const DpProblem& problem, const std::vector<float>& elementCounts,
                  const DpResult& result) {
     const int count = problem.subsystemCount;
-    const std::string shadow = repeated("█"_cp, 33);
     console.setColors(0, 10);
     console.clearScreen();
     console.setColors(0, 7);
-    printAt(console, 2, 25, "┌───────────────────────────────┐"_cp);
-    printAt(console, 3, 25, "│  Результаты Ваших вычислений  │██"_cp);
-    printAt(console, 4, 25, "└───────────────────────────────┘██"_cp);
-    printAt(console, 5, 27, shadow);
-    printAt(console, 7, 25, "┌─────────────────┬─────────────┐"_cp);
-    printAt(console, 8, 25, "│  N ПОДСИСТЕМЫ   │КОЛ-ВО РЕЗЕР.│██"_cp);
-    printAt(console, 9, 25, "│                 │  ЭЛЕМЕНТОВ  │██"_cp);
-    printAt(console, 10, 25, "├─────────────────┼─────────────┤██"_cp);
+    for (int i = 0; i < 3; ++i) printAt(console, 2 + i, 25, result_texts::heading[i]);
+    printAt(console, 5, 27, result_texts::shadow);
+    for (int i = 0; i < 4; ++i) printAt(console, 7 + i, 25, result_texts::tableHead[i]);
     for (int k = 1; k <= count; ++k) printAt(console, 10 + k, 25, "│  Подсистема N   │             │██"_cp);
-    printAt(console, 11 + count, 25, "└─────────────────┴─────────────┘██"_cp);
-    printAt(console, 12 + count, 27, shadow);
+    printAt(console, 11 + count, 25, result_texts::tableFoot);
+    printAt(console, 12 + count, 27, result_texts::shadow);
     for (int k = 1; k <= count; ++k) {
         console.moveCursor(10 + k, 40);
         console.printText(k);
@@ -63,11 +57,11 @@ void showResults(Console& console, const DpProblem& problem, const std::vector<f
     }
 
     console.setColors(6, 2);
-    printAt(console, 19, 3, "Вероятность безотказной работы системы составляет: "_cp);
+    printAt(console, 19, 3, result_texts::reliabilityLabel);
     console.printText(pictureNumber("#.#####", result.reliability));
-    printAt(console, 20, 3, "Стоимость системы составляет: "_cp);
+    printAt(console, 20, 3, result_texts::costLabel);
     console.printText(result.cost);
-    printAt(console, 21, 3, "Вес системы составляет: "_cp);
+    printAt(console, 21, 3, result_texts::weightLabel);
     console.printText(result.weight);
 
     console.setColors(0, 2);

@@ -54,24 +54,20 @@ std::vector<std::string> dpReportLines(const DpProblem& problem, const std::vect
         line(std::string("вес системы не должен превышать: "_cp) + plainNumber(problem.weightLimit));
     line("");
     line("");
-    line(std::string("                      ┌───────────────────────────────┐"_cp));
-    line(std::string("                      │  Результаты Ваших вычислений  │██"_cp));
-    line(std::string("                      └───────────────────────────────┘██"_cp));
-    line(std::string("                        █████████████████████████████████"_cp));
+    const std::string boxMargin(22, ' ');
+    const std::string shadowMargin(24, ' ');
+    for (std::string_view text : result_texts::heading) line(boxMargin + std::string(text));
+    line(shadowMargin + std::string(result_texts::shadow));
     line("");
-    line(std::string("                      ┌─────────────────┬─────────────┐"_cp));
-    line(std::string("                      │  N ПОДСИСТЕМЫ   │КОЛ-ВО РЕЗЕР.│██"_cp));
-    line(std::string("                      │                 │  ЭЛЕМЕНТОВ  │██"_cp));
-    line(std::string("                      ├─────────────────┼─────────────┤██"_cp));
+    for (std::string_view text : result_texts::tableHead) line(boxMargin + std::string(text));
     for (int k = 1; k <= problem.subsystemCount; ++k)
         line(pictureNumber(countPicture, elementCounts[static_cast<std::size_t>(k)]));
-    line(std::string("                      └─────────────────┴─────────────┘██"_cp));
-    line(std::string("                        █████████████████████████████████"_cp));
+    line(boxMargin + std::string(result_texts::tableFoot));
+    line(shadowMargin + std::string(result_texts::shadow));
     line("");
-    line(std::string("Вероятность безотказной работы системы составляет: "_cp) +
-         pictureNumber("#.#####", result.reliability));
-    line(std::string("Стоимость системы составляет: "_cp) + plainNumber(result.cost));
-    line(std::string("Вес системы составляет: "_cp) + plainNumber(result.weight));
+    line(std::string(result_texts::reliabilityLabel) + pictureNumber("#.#####", result.reliability));
+    line(std::string(result_texts::costLabel) + plainNumber(result.cost));
+    line(std::string(result_texts::weightLabel) + plainNumber(result.weight));
     return lines;
 }
 

@@ -10,6 +10,32 @@
 #include "base/system_texts.h"
 #include "dpm/core/dp_problem.h"
 
+// The results as both the results screen and the report show them: the heading box, the head
+// and the foot of the counts table (each box line from its left edge; the shadow line starts two
+// columns further right) and the labels of the system's values.
+namespace korav::result_texts {
+
+using namespace korav::literals;
+
+inline constexpr std::string_view heading[] = {
+    "┌───────────────────────────────┐"_cp,
+    "│  Результаты Ваших вычислений  │██"_cp,
+    "└───────────────────────────────┘██"_cp,
+};
+inline constexpr std::string_view tableHead[] = {
+    "┌─────────────────┬─────────────┐"_cp,
+    "│  N ПОДСИСТЕМЫ   │КОЛ-ВО РЕЗЕР.│██"_cp,
+    "│                 │  ЭЛЕМЕНТОВ  │██"_cp,
+    "├─────────────────┼─────────────┤██"_cp,
+};
+inline constexpr std::string_view tableFoot = "└─────────────────┴─────────────┘██"_cp;
+inline constexpr std::string_view shadow = "█████████████████████████████████"_cp;
+inline constexpr std::string_view reliabilityLabel = "Вероятность безотказной работы системы составляет: "_cp;
+inline constexpr std::string_view costLabel = "Стоимость системы составляет: "_cp;
+inline constexpr std::string_view weightLabel = "Вес системы составляет: "_cp;
+
+}  // namespace korav::result_texts
+
 namespace korav {
 
 struct DpResult {

@@ -118,7 +118,7 @@ AnswerKey solveVariant(const Variant& variant) {
         }
         key.descentTask = task;
         key.descent = redoSteepestDescent(task);
-        key.descentAnswer = solveSdTask(task, key.descent.rows);
+        key.descentBestRow = bestTableRow(task, key.descent.rows);
     }
     buildStages(variant, key);
 
@@ -154,10 +154,10 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
                shortNumber(key.descentTask->requirement) + "):\n";
         for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
         if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
-        if (key.descentAnswer && key.descentAnswer->bestRow)
-            out += "best row of the table (step " + std::to_string(key.descentAnswer->bestRow->step) +
-                   "): " + elementList(key.descentAnswer->bestRow->allocation.elements) + "  " +
-                   allocationValues(key.descentAnswer->bestRow->allocation, true, false) + "\n";
+        if (key.descentBestRow)
+            out += "best row of the table (step " + std::to_string(key.descentBestRow->step) +
+                   "): " + elementList(key.descentBestRow->allocation.elements) + "  " +
+                   allocationValues(key.descentBestRow->allocation, true, false) + "\n";
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {
@@ -189,8 +189,8 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
                allocationValues(*key.optimum, true, withWeight) + "\n";
     else
         out += "optimum: none\n";
-    if (key.optimum && key.descentAnswer && key.descentAnswer->bestRow) {
-        const Allocation& row = key.descentAnswer->bestRow->allocation;
+    if (key.optimum && key.descentBestRow) {
+        const Allocation& row = key.descentBestRow->allocation;
         if (variant.requiredReliability)
             out += "the best row of the table costs " + shortNumber(row.cost - key.optimum->cost) + " more (" +
                    fixedNumber(100 * (row.cost - key.optimum->cost) / key.optimum->cost, 2) + " %)\n";

@@ -32,7 +32,7 @@ struct KeyStage {
 struct AnswerKey {
     std::optional<SdTask> descentTask;
     SdRun descent;
-    std::optional<SdAnswer> descentAnswer;
+    std::optional<DescentRow> descentBestRow;  // the best row of its step table
     std::vector<KeyStage> stages;
     std::string stagesNote;  // why there are no stages
     AllocationFront front;

@@ -161,6 +161,18 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension) {
     return run;
 }
 
+std::optional<DescentRow> bestTableRow(const SdTask& task, const std::vector<DescentRow>& rows) {
+    std::optional<DescentRow> best;
+    for (const DescentRow& row : rows) {
+        bool fits = task.kind == TaskKind::MinCost ? row.tableReliability >= task.requirement
+                                                   : row.allocation.cost <= task.requirement;
+        if (!fits) continue;
+        if (task.kind == TaskKind::MinCost) return row;  // the first row that meets the requirement
+        if (!best || row.allocation.reliability > best->allocation.reliability) best = row;
+    }
+    return best;
+}
+
 SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
     SdAnswer answer;
     std::size_t n = task.probability.size();
@@ -190,16 +202,7 @@ SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
         if (answer.optimum || task.kind == TaskKind::MaxReliability) break;
         bound *= 2;
     }
-    for (const DescentRow& row : rows) {
-        bool fits = task.kind == TaskKind::MinCost ? row.tableReliability >= task.requirement
-                                                   : row.allocation.cost <= task.requirement;
-        if (!fits) continue;
-        if (task.kind == TaskKind::MinCost) {
-            answer.bestRow = row;  // the first row that meets the requirement
-            break;
-        }
-        if (!answer.bestRow || row.allocation.reliability > answer.bestRow->allocation.reliability) answer.bestRow = row;
-    }
+    answer.bestRow = bestTableRow(task, rows);
     return answer;
 }
 

@@ -5,7 +5,6 @@
 
 #include "base/checked.h"
 #include "base/cp866.h"
-#include "check/core/sd_summary.h"
 #include "check/core/text_numbers.h"
 #include "check/core/work_summary.h"
 #include "dpm/core/allocation.h"
@@ -155,9 +154,8 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
         for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
         if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
         if (key.descentBestRow)
-            out += "best row of the table (step " + std::to_string(key.descentBestRow->step) +
-                   "): " + elementList(key.descentBestRow->allocation.elements) + "  " +
-                   allocationValues(key.descentBestRow->allocation, true, false) + "\n";
+            out += allocationLine("best row of the table (step " + std::to_string(key.descentBestRow->step) + "): ",
+                                  key.descentBestRow->allocation, true, false);
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {
@@ -185,8 +183,7 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
         out += "\n";
     }
     if (key.optimum)
-        out += "optimum: " + elementList(key.optimum->elements) + "  " +
-               allocationValues(*key.optimum, true, withWeight) + "\n";
+        out += allocationLine("optimum: ", *key.optimum, true, withWeight);
     else
         out += "optimum: none\n";
     if (key.optimum && key.descentBestRow) {

@@ -19,6 +19,16 @@ std::string allocationValues(const Allocation& allocation, bool withCost, bool w
     return text;
 }
 
+std::string allocationLine(const std::string& label, const Allocation& allocation, bool withCost, bool withWeight) {
+    return label + elementList(allocation.elements) + "  " + allocationValues(allocation, withCost, withWeight) + "\n";
+}
+
+std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other) {
+    long double gap = optimum.reliability - other.reliability;
+    return "reliability gap: " + fixedNumber(gap, 4) + " (" +
+           fixedNumber(optimum.reliability > 0 ? 100 * gap / optimum.reliability : 0, 2) + " % of the optimum)\n";
+}
+
 std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
                                const std::vector<int>& traced) {
     std::string line = reportName + ": element counts " + elementList(reported);
@@ -84,15 +94,10 @@ std::string workCheckSummary(const WorkFile& file, const WorkCheck& check) {
                cellValues(last.cell(best.row, best.column), check) + (check.choiceIsBest ? " - right\n" : " - wrong\n");
     }
     bool withCost = check.kind != ConstraintKind::Weight, withWeight = check.kind != ConstraintKind::Cost;
-    out += "\nchoice:  " + elementList(check.choice.elements) + "  " +
-           allocationValues(check.choice, withCost, withWeight) + "\n";
+    out += "\n" + allocationLine("choice:  ", check.choice, withCost, withWeight);
     if (check.optimum) {
-        out += "optimum: " + elementList(check.optimum->elements) + "  " +
-               allocationValues(*check.optimum, withCost, withWeight) + "\n";
-        long double gap = check.optimum->reliability - check.choice.reliability;
-        out += "reliability gap: " + fixedNumber(gap, 4) + " (" +
-               fixedNumber(check.optimum->reliability > 0 ? 100 * gap / check.optimum->reliability : 0, 2) +
-               " % of the optimum)\n";
+        out += allocationLine("optimum: ", *check.optimum, withCost, withWeight);
+        out += reliabilityGapLine(*check.optimum, check.choice);
         if (!check.front.complete) out += "  (the search was cut short: the optimum may be better)\n";
     } else {
         out += "optimum: none (no allocation is within the limits)\n";

@@ -16,5 +16,9 @@ std::string reportedCountsLine(const std::string& reportName, const std::vector<
 std::string elementList(const std::vector<int>& elements);
 // One line "reliability R  cost C  weight W" with the quantities that are known.
 std::string allocationValues(const Allocation& allocation, bool withCost, bool withWeight);
+// "LABEL1 2 2  reliability R  cost C" and the line end.
+std::string allocationLine(const std::string& label, const Allocation& allocation, bool withCost, bool withWeight);
+// How far the other allocation's reliability lies below the optimum's, absolute and in percent.
+std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other);
 
 }  // namespace korav

@@ -165,20 +165,15 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
         out += "dynamic programming, cells (row, column) as on the stage screen:\n";
         for (const KeyStage& stage : key.stages) {
             bool final = &stage == &key.stages.back() && key.stagesNote.empty();
-            std::string cells;
-            long double least = INFINITY;
-            for (std::size_t c = 0; c < stage.cells.size(); ++c)
-                if (stage.verdicts[c] != CellVerdict::OverLimit)
-                    least = std::min<long double>(least, stage.cells[c].failureProbability);
-            for (std::size_t c = 0; c < stage.cells.size(); ++c) {
-                bool listed = final ? stage.verdicts[c] != CellVerdict::OverLimit && stage.cells[c].failureProbability == least
-                                    : stage.verdicts[c] == CellVerdict::Dominating;
-                if (listed)
-                    cells += " (" + std::to_string(static_cast<int>(c) / stage.columns + 1) + ", " +
-                             std::to_string(static_cast<int>(c) % stage.columns + 1) + ")";
-            }
+            std::vector<CellPlace> listed;
+            auto list = [&](std::size_t c) { listed.push_back(placeOf(stage.ordinal, stage.columns, c)); };
+            if (final)
+                for (std::size_t c : leastFailureCells(stage.cells, stage.verdicts)) list(c);
+            else
+                for (std::size_t c = 0; c < stage.cells.size(); ++c)
+                    if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
             out += "stage " + std::to_string(stage.ordinal) + (final ? " (final), best cell:" : ", dominating sequence:") +
-                   (cells.empty() ? std::string(" none") : cells) + "\n";
+                   (listed.empty() ? std::string(" none") : places(listed)) + "\n";
         }
         out += "\n";
     }

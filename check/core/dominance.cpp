@@ -81,4 +81,14 @@ std::vector<CellVerdict> judgeCells(const std::vector<TableRow>& cells, const St
     return verdicts;
 }
 
+std::vector<std::size_t> leastFailureCells(const std::vector<TableRow>& cells, const std::vector<CellVerdict>& verdicts) {
+    float least = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (verdicts[i] != CellVerdict::OverLimit) least = std::min(least, cells[i].failureProbability);
+    std::vector<std::size_t> best;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (verdicts[i] != CellVerdict::OverLimit && cells[i].failureProbability == least) best.push_back(i);
+    return best;
+}
+
 }  // namespace korav

@@ -10,6 +10,10 @@
 
 namespace korav {
 
+CellPlace placeOf(int stageOrdinal, int columnCount, std::size_t index) {
+    return {stageOrdinal, static_cast<int>(index) / columnCount + 1, static_cast<int>(index) % columnCount + 1};
+}
+
 int WorkCheck::mistakeCount() const {
     int count = 0;
     for (const StageJudgement& stage : stages)
@@ -127,11 +131,6 @@ std::vector<bool> marksOf(const WorkFile& file, const WorkStage& stage, const Wo
     return marked;
 }
 
-CellPlace placeOf(const WorkStage& stage, std::size_t index) {
-    int columns = stage.columnCount();
-    return {stage.ordinal, static_cast<int>(index) / columns + 1, static_cast<int>(index) % columns + 1};
-}
-
 StageJudgement judgeStage(const WorkStage& stage, std::vector<bool> marked, const StageLimits& limits, bool final) {
     StageJudgement judgement;
     judgement.ordinal = stage.ordinal;
@@ -143,11 +142,11 @@ StageJudgement judgeStage(const WorkStage& stage, std::vector<bool> marked, cons
         judgement.dominatingCount += dominating;
         judgement.markCount += judgement.marked[i];
         if (final) continue;
-        if (dominating && !judgement.marked[i]) judgement.missed.push_back(placeOf(stage, i));
+        if (dominating && !judgement.marked[i]) judgement.missed.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
         if (judgement.marked[i] && judgement.verdicts[i] == CellVerdict::Dominated)
-            judgement.dominatedKept.push_back(placeOf(stage, i));
+            judgement.dominatedKept.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
         if (judgement.marked[i] && judgement.verdicts[i] == CellVerdict::OverLimit)
-            judgement.overLimitKept.push_back(placeOf(stage, i));
+            judgement.overLimitKept.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
     }
     return judgement;
 }
@@ -263,16 +262,11 @@ WorkCheck checkWorkFile(const WorkFile& file, const GivenLimits& given) {
     check.stages.push_back(judgeStage(last, chosen, check.limits, true));
     const StageJudgement& finalStage = check.stages.back();
 
-    float leastFailure = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < last.cells.size(); ++i)
-        if (finalStage.verdicts[i] != CellVerdict::OverLimit)
-            leastFailure = std::min(leastFailure, last.cells[i].failureProbability);
-    for (std::size_t i = 0; i < last.cells.size(); ++i)
-        if (finalStage.verdicts[i] != CellVerdict::OverLimit && last.cells[i].failureProbability == leastFailure)
-            check.bestCells.push_back(placeOf(last, i));
+    for (std::size_t i : leastFailureCells(last.cells, finalStage.verdicts))
+        check.bestCells.push_back(placeOf(last.ordinal, last.columnCount(), i));
     if (chosenIndex) {
         check.choiceMade = true;
-        check.chosen = placeOf(last, *chosenIndex);
+        check.chosen = placeOf(last.ordinal, last.columnCount(), *chosenIndex);
         check.choiceWithinLimits = finalStage.verdicts[*chosenIndex] != CellVerdict::OverLimit;
         check.choiceIsBest = std::find(check.bestCells.begin(), check.bestCells.end(), check.chosen) != check.bestCells.end();
         check.choice = traceChoice(file, check, *chosenIndex);

@@ -17,6 +17,8 @@ struct CellPlace {
     int stage = 0, row = 0, column = 0;
     bool operator==(const CellPlace&) const = default;
 };
+// The place of a cell by its index in scan order.
+CellPlace placeOf(int stageOrdinal, int columnCount, std::size_t index);
 
 struct StageJudgement {
     int ordinal = 0;

@@ -36,13 +36,13 @@ std::string reportedCountsLine(const std::string& reportName, const std::vector<
                                       : " - but the choice traces back to " + elementList(traced) + "\n");
 }
 
-namespace {
-
 std::string places(const std::vector<CellPlace>& cells) {
     std::string text;
     for (const CellPlace& c : cells) text += " (" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")";
     return text;
 }
+
+namespace {
 
 std::string limitText(const LimitRange& range, const char* name) {
     if (range.given) return std::string(name) + " limit " + shortNumber(range.low);

@@ -12,6 +12,9 @@ std::string workCheckSummary(const WorkFile& file, const WorkCheck& check);
 std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
                                const std::vector<int>& traced);
 
+// " (1, 2) (3, 1)" for cells as the stage screen numbers them.
+std::string places(const std::vector<CellPlace>& cells);
+
 // "1 2 2" for the element counts in subsystem order.
 std::string elementList(const std::vector<int>& elements);
 // One line "reliability R  cost C  weight W" with the quantities that are known.

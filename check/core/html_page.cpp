@@ -214,19 +214,17 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
         plot.choice = PlotPoint{byCost ? check.choice.cost : check.choice.weight, check.choice.reliability,
                                 "choice " + elementList(check.choice.elements)};
     // The steepest descent on the elements behind the tables, within the limit of the plotted
-    // quantity: unit values from the first and last rows, the element's reliability from a row.
+    // quantity: the unit values of the tables, the element's reliability from a row.
     SdTask task;
     task.kind = TaskKind::MaxReliability;
     task.requirement = byCost ? check.limits.costLimit : check.limits.weightLimit;
     for (const SubsystemRows& s : check.subsystems) {
         const AllocationTable& rows = *s.table;
-        auto quantity = [&](const TableRow& r) -> long double { return byCost ? r.cost : r.weight; };
-        long double unit = (quantity(rows.back()) - quantity(rows.front())) / static_cast<long double>(rows.size() - 1);
         std::size_t r = s.firstElements > 0 ? 0 : 1;
         int n = s.firstElements + static_cast<int>(r);
         long double q = std::pow(static_cast<long double>(rows[r].failureProbability), 1.0L / n);
         task.probability.push_back(storeSingle(1.0L - q));
-        task.cost.push_back(storeSingle(unit));
+        task.cost.push_back(storeSingle(s.unit));
     }
     for (const DescentRow& row : redoSteepestDescent(task).rows)
         plot.descent.push_back({row.allocation.cost, row.allocation.reliability,

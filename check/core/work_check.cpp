@@ -55,9 +55,9 @@ std::vector<SubsystemRows> subsystemsOf(const WorkFile& file, ConstraintKind kin
             fault(file, s.lines->front(),
                   "the table of subsystem " + std::to_string(k + 1) + " has one row; its element counts cannot be told");
         long double first = quantity(rows.front()), last = quantity(rows.back());
-        long double unit = (last - first) / static_cast<long double>(rows.size() - 1);
-        long double firstElements = first / unit;
-        if (!(unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
+        s.unit = (last - first) / static_cast<long double>(rows.size() - 1);
+        long double firstElements = first / s.unit;
+        if (!(s.unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
             fault(file, s.lines->front(),
                   "the table of subsystem " + std::to_string(k + 1) + " does not grow by one element a row");
         s.firstElements = static_cast<int>(nearestWholePasses(firstElements));

@@ -47,6 +47,7 @@ struct SubsystemRows {
     const AllocationTable* table = nullptr;
     const std::vector<int>* lines = nullptr;
     int firstElements = 0;  // the element count of row 1
+    long double unit = 0;   // the limited quantity of one element (the cost unless only the weight is limited)
 };
 
 struct WorkCheck {

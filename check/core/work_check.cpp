@@ -28,8 +28,6 @@ namespace {
     throw Failure(failure::DeviceIoError, lineFault(file.fileName, line, what));
 }
 
-std::string text(float value) { return recordNumber(value); }
-
 // The tables of later subsystems keep only the limited quantities: weights all 0 under a cost
 // limit, costs all 0 under a weight limit.
 ConstraintKind kindOf(const WorkFile& file) {
@@ -219,8 +217,8 @@ void requireLimitsTold(const WorkFile& file, WorkCheck& check, const std::vector
         auto range = [&](const LimitRange& r, const char* name, const char* option) {
             if (!r.limited || r.given) return;
             if (!what.empty()) what += "; ";
-            what += std::string("the ") + name + " limit lies from " + text(r.low) +
-                    (std::isinf(r.high) ? std::string(" up") : " up to below " + text(r.high)) + " (give " + option + ")";
+            what += std::string("the ") + name + " limit lies from " + recordNumber(r.low) +
+                    (std::isinf(r.high) ? std::string(" up") : " up to below " + recordNumber(r.high)) + " (give " + option + ")";
         };
         range(check.cost, "cost", "--cost-limit");
         range(check.weight, "weight", "--weight-limit");

@@ -153,15 +153,19 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         }
         if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
         std::string text = fileText(command.fileName);
+        std::string workName = command.fileName;
+        bool textIsDpReport = isDpReport(text);
         std::optional<DpReportData> dpReport;
         if (command.secondFileName) {
             std::string second = fileText(*command.secondFileName);
             std::string reportName = *command.secondFileName;
-            if (isDpReport(text) && !isDpReport(second)) {
+            bool secondIsDpReport = isDpReport(second);
+            if (textIsDpReport && !secondIsDpReport) {
                 std::swap(text, second);
-                reportName = command.fileName;
+                std::swap(textIsDpReport, secondIsDpReport);
+                std::swap(workName, reportName);
             }
-            if (isDpReport(text) || !isDpReport(second) || isSdReport(text))
+            if (textIsDpReport || !secondIsDpReport || isSdReport(text))
                 throw Failure(failure::IllegalFunctionCall,
                               command.fileName + ", " + *command.secondFileName +
                                   ": two files are a work file and the dynamic-programming report of its run");
@@ -170,11 +174,8 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         // The work file beside a report, or named by limits, is read as one even when it does not
         // begin like one, so that it is refused at its first wrong line.
         bool limitsGiven = command.limits.cost || command.limits.weight;
-        if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !isDpReport(text))) {
-            std::string name = command.secondFileName && dpReport->fileName == command.fileName
-                                   ? *command.secondFileName
-                                   : command.fileName;
-            WorkFile file = readWorkFile(text, name);
+        if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !textIsDpReport)) {
+            WorkFile file = readWorkFile(text, workName);
             GivenLimits limits = command.limits;
             if (dpReport) {
                 if (!limits.cost) limits.cost = dpReport->costLimit;
@@ -194,10 +195,10 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
             if (command.htmlFile) writePage(*command.htmlFile, workCheckPage(file, check, summary));
             return check.mistakeCount() == 0 && reportAgrees ? 0 : 1;
         }
-        if (text.find("Метод динамического программирования."_cp) != std::string::npos)
+        if (textIsDpReport)
             throw Failure(failure::DeviceIoError, command.fileName +
                                                       ": a dynamic-programming report; check the work file korav.dat instead");
-        if (command.limits.cost || command.limits.weight)
+        if (limitsGiven)
             throw Failure(failure::IllegalFunctionCall,
                           command.fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
         SdReportData report = readSdReport(text, command.fileName);

@@ -182,15 +182,8 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
                 if (!limits.weight) limits.weight = dpReport->weightLimit;
             }
             WorkCheck check = checkWorkFile(file, limits);
-            std::string summary = workCheckSummary(file, check);
+            std::string summary = workCheckSummary(file, check, dpReport ? &*dpReport : nullptr);
             bool reportAgrees = !dpReport || dpReport->elementCounts == check.choice.elements;
-            if (dpReport) {
-                std::string line = reportedCountsLine(dpReport->fileName, dpReport->elementCounts, check.choice.elements);
-                summary.insert(summary.rfind("\nresult: "), line);
-                if (!reportAgrees)
-                    summary.replace(summary.rfind("\nresult: "), std::string::npos,
-                                    "\nresult: the report does not belong to this work file\n");
-            }
             out += summary;
             if (command.htmlFile) writePage(*command.htmlFile, workCheckPage(file, check, summary));
             return check.mistakeCount() == 0 && reportAgrees ? 0 : 1;

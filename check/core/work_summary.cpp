@@ -29,13 +29,6 @@ std::string reliabilityGapLine(const Allocation& optimum, const Allocation& othe
            fixedNumber(optimum.reliability > 0 ? 100 * gap / optimum.reliability : 0, 2) + " % of the optimum)\n";
 }
 
-std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
-                               const std::vector<int>& traced) {
-    std::string line = reportName + ": element counts " + elementList(reported);
-    return line + (reported == traced ? " - as the choice traces back\n"
-                                      : " - but the choice traces back to " + elementList(traced) + "\n");
-}
-
 std::string places(const std::vector<CellPlace>& cells) {
     std::string text;
     for (const CellPlace& c : cells) text += " (" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")";
@@ -43,6 +36,14 @@ std::string places(const std::vector<CellPlace>& cells) {
 }
 
 namespace {
+
+// The element counts a report shows against those the choice traces back to.
+std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
+                               const std::vector<int>& traced) {
+    std::string line = reportName + ": element counts " + elementList(reported);
+    return line + (reported == traced ? " - as the choice traces back\n"
+                                      : " - but the choice traces back to " + elementList(traced) + "\n");
+}
 
 std::string limitText(const LimitRange& range, const char* name) {
     if (range.given) return std::string(name) + " limit " + shortNumber(range.low);
@@ -60,7 +61,7 @@ std::string cellValues(const TableRow& cell, const WorkCheck& check) {
 
 }  // namespace
 
-std::string workCheckSummary(const WorkFile& file, const WorkCheck& check) {
+std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const DpReportData* report) {
     std::string out = file.fileName + ": dynamic programming, " + std::to_string(file.subsystemCount()) +
                       " subsystems\n";
     out += "limits:";
@@ -102,8 +103,12 @@ std::string workCheckSummary(const WorkFile& file, const WorkCheck& check) {
     } else {
         out += "optimum: none (no allocation is within the limits)\n";
     }
+    if (report) out += reportedCountsLine(report->fileName, report->elementCounts, check.choice.elements);
     int mistakes = check.mistakeCount();
-    out += "\nresult: " + (mistakes == 0 ? std::string("right") : std::to_string(mistakes) + (mistakes == 1 ? " mistake" : " mistakes")) + "\n";
+    if (report && report->elementCounts != check.choice.elements)
+        out += "\nresult: the report does not belong to this work file\n";
+    else
+        out += "\nresult: " + (mistakes == 0 ? std::string("right") : std::to_string(mistakes) + (mistakes == 1 ? " mistake" : " mistakes")) + "\n";
     return out;
 }
 

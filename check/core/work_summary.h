@@ -2,15 +2,14 @@
 // The readable summary of a work-file check (UTF-8 lines).
 #include <string>
 
+#include "check/core/dp_report_reader.h"
 #include "check/core/work_check.h"
 
 namespace korav {
 
-std::string workCheckSummary(const WorkFile& file, const WorkCheck& check);
-
-// The element counts a report shows against those the choice traces back to.
-std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
-                               const std::vector<int>& traced);
+// With the report of the run, the element counts it shows stand against those the choice traces
+// back to, and a report that shows others does not belong to the work file.
+std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const DpReportData* report = nullptr);
 
 // " (1, 2) (3, 1)" for cells as the stage screen numbers them.
 std::string places(const std::vector<CellPlace>& cells);

@@ -25,7 +25,7 @@ int WorkCheck::mistakeCount() const {
 namespace {
 
 [[noreturn]] void fault(const WorkFile& file, int line, const std::string& what) {
-    throw Failure(failure::DeviceIoError, lineFault(file.fileName, line, what));
+    failAtLine(failure::DeviceIoError, file.fileName, line, what);
 }
 
 // The tables of later subsystems keep only the limited quantities: weights all 0 under a cost

@@ -23,8 +23,13 @@ std::vector<std::string> textLines(const std::string& text) {
     return lines;
 }
 
-std::string lineFault(const std::string& fileName, int line, const std::string& what) {
-    return fileName + ", line " + std::to_string(line) + ": " + what;
+std::string_view withoutLeadingBlanks(std::string_view line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    return line;
+}
+
+void failAtLine(int failureNumber, const std::string& fileName, int line, const std::string& what) {
+    throw Failure(failureNumber, fileName + ", line " + std::to_string(line) + ": " + what);
 }
 
 std::string shownLine(std::string_view line) {
@@ -55,7 +60,7 @@ public:
     bool atEnd() const { return next_ >= lines_.size(); }
 
     [[noreturn]] void fail(int number, int line, const std::string& what) const {
-        throw Failure(number, lineFault(fileName_, line, what));
+        failAtLine(number, fileName_, line, what);
     }
 
     // What is expected is described only when it is missing, so that reading a large matrix

@@ -11,8 +11,12 @@
 
 namespace korav {
 
+long double decimalFailureProbability(const std::string& probabilityText) {
+    return 1.0L - std::strtold(probabilityText.c_str(), nullptr);
+}
+
 float failureProbabilityOf(const std::string& probabilityText) {
-    return storeSingle(1.0L - std::strtold(probabilityText.c_str(), nullptr));
+    return storeSingle(decimalFailureProbability(probabilityText));
 }
 
 namespace {
@@ -89,16 +93,10 @@ std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long
         leastWeight += e.weight.value_or(0);
     }
     for (const VariantElement& e : variant.elements) {
-        long double q = 1.0L - std::strtold(e.probabilityText.c_str(), nullptr);
-        long double w = e.weight.value_or(0);
-        options.emplace_back();
-        for (int m = 1;; ++m) {
-            if (m * static_cast<long double>(e.cost) > costBound - (leastCost - e.cost)) break;
-            if (variant.weightLimit && m * w > *variant.weightLimit - (leastWeight - w)) break;
-            long double reliability = 1.0L - std::pow(q, static_cast<long double>(m));
-            options.back().push_back({m, static_cast<long double>(e.cost) * m, w * m, reliability});
-            if (reliability == 1.0L) break;
-        }
+        float w = e.weight.value_or(0);
+        long double weightRoom = variant.weightLimit ? *variant.weightLimit - (leastWeight - w) : INFINITY;
+        options.push_back(optionsWithin(decimalFailureProbability(e.probabilityText), e.cost, w,
+                                        costBound - (leastCost - e.cost), weightRoom));
     }
     return options;
 }

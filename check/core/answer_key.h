@@ -42,6 +42,8 @@ struct AnswerKey {
 AnswerKey solveVariant(const Variant& variant);
 std::string answerKeyText(const Variant& variant, const AnswerKey& key);
 
+// 1 - p taken on the decimal text of an element's reliability p.
+long double decimalFailureProbability(const std::string& probabilityText);
 // The failure probability the student types for an element of reliability p: 1 - p taken on
 // the decimal text, then rounded to a single.
 float failureProbabilityOf(const std::string& probabilityText);

@@ -179,16 +179,10 @@ SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
         bound = rows.empty() ? leastTotal * 2 : rows.back().allocation.cost + largest;
     }
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::vector<SubsystemOption>> options(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            long double q = 1.0L - static_cast<long double>(task.probability[k]);
-            long double room = bound - (leastTotal - task.cost[k]);
-            for (int m = 1; m * static_cast<long double>(task.cost[k]) <= room; ++m) {
-                long double reliability = 1.0L - std::pow(q, static_cast<long double>(m));
-                options[k].push_back({m, static_cast<long double>(task.cost[k]) * m, 0, reliability});
-                if (reliability == 1.0L) break;  // more elements only cost more
-            }
-        }
+        std::vector<std::vector<SubsystemOption>> options;
+        for (std::size_t k = 0; k < n; ++k)
+            options.push_back(optionsWithin(1.0L - static_cast<long double>(task.probability[k]), task.cost[k], 0,
+                                            bound - (leastTotal - task.cost[k]), INFINITY));
         answer.front = undominatedAllocations(options, {bound, std::nullopt});
         answer.optimum = task.kind == TaskKind::MinCost ? leastCost(answer.front, task.requirement)
                                                         : bestReliability(answer.front);

@@ -13,6 +13,7 @@
 #include "check/core/html_page.h"
 #include "check/core/sd_summary.h"
 #include "check/core/work_summary.h"
+#include "dpm/core/work_file.h"
 
 namespace korav {
 
@@ -84,9 +85,11 @@ void writePage(const std::string& name, const std::string& page) {
 
 bool isSdReport(const std::string& text) { return text.find("Метод наискорейшего спуска"_cp) != std::string::npos; }
 
+// A work file begins with the quoted marker of its first stage record.
 bool isWorkFile(const std::string& text) {
+    const std::string marker = "\"" + std::string(stageRecordMarker) + "\"";
     auto start = text.find_first_not_of(" \t\r\n");
-    return start != std::string::npos && text.compare(start, 8, "\"tablE1\"") == 0;
+    return start != std::string::npos && text.compare(start, marker.size(), marker) == 0;
 }
 
 }  // namespace

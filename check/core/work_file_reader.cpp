@@ -6,6 +6,7 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/record_line.h"
+#include "dpm/core/work_file.h"
 
 namespace korav {
 
@@ -39,6 +40,11 @@ std::string shownLine(std::string_view line) {
 }
 
 namespace {
+
+// What a record begins with, as a fault names it.
+std::string recordMarkers() {
+    return "\"" + std::string(stageRecordMarker) + "\" or \"" + std::string(bestRecordMarker) + "\"";
+}
 
 // One item a line: every line is read by a record reader of its own, so a fault names the line
 // and a line that holds two items (a comma) is refused.
@@ -133,8 +139,8 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
     file.fileName = fileName;
     for (;;) {
         int markerLine = lines.nextLine();
-        std::string marker = lines.text([] { return std::string("\"tablE1\" or \"best\""); });
-        if (marker == "best") {
+        std::string marker = lines.text(recordMarkers);
+        if (marker == bestRecordMarker) {
             if (file.stages.size() < 2)
                 lines.fail(failure::DeviceIoError, markerLine,
                            "the final choice after " + std::to_string(file.stages.size()) +
@@ -144,8 +150,8 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
             if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), "text after the final choice");
             return file;
         }
-        if (marker != "tablE1")
-            lines.fail(failure::DeviceIoError, markerLine, "\"tablE1\" or \"best\" expected, found " + shownLine(marker));
+        if (marker != stageRecordMarker)
+            lines.fail(failure::DeviceIoError, markerLine, recordMarkers() + " expected, found " + shownLine(marker));
         if (file.stages.size() == 5)
             lines.fail(failure::DeviceIoError, markerLine, "a sixth stage record; a work file has at most 5");
         WorkStage stage;

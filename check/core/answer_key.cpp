@@ -5,15 +5,18 @@
 
 #include "base/checked.h"
 #include "base/cp866.h"
-#include "check/core/sd_summary.h"
 #include "check/core/text_numbers.h"
 #include "check/core/work_summary.h"
 #include "dpm/core/allocation.h"
 
 namespace korav {
 
+long double decimalFailureProbability(const std::string& probabilityText) {
+    return 1.0L - std::strtold(probabilityText.c_str(), nullptr);
+}
+
 float failureProbabilityOf(const std::string& probabilityText) {
-    return storeSingle(1.0L - std::strtold(probabilityText.c_str(), nullptr));
+    return storeSingle(decimalFailureProbability(probabilityText));
 }
 
 namespace {
@@ -90,16 +93,10 @@ std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long
         leastWeight += e.weight.value_or(0);
     }
     for (const VariantElement& e : variant.elements) {
-        long double q = 1.0L - std::strtold(e.probabilityText.c_str(), nullptr);
-        long double w = e.weight.value_or(0);
-        options.emplace_back();
-        for (int m = 1;; ++m) {
-            if (m * static_cast<long double>(e.cost) > costBound - (leastCost - e.cost)) break;
-            if (variant.weightLimit && m * w > *variant.weightLimit - (leastWeight - w)) break;
-            long double reliability = 1.0L - std::pow(q, static_cast<long double>(m));
-            options.back().push_back({m, static_cast<long double>(e.cost) * m, w * m, reliability});
-            if (reliability == 1.0L) break;
-        }
+        float w = e.weight.value_or(0);
+        long double weightRoom = variant.weightLimit ? *variant.weightLimit - (leastWeight - w) : INFINITY;
+        options.push_back(optionsWithin(decimalFailureProbability(e.probabilityText), e.cost, w,
+                                        costBound - (leastCost - e.cost), weightRoom));
     }
     return options;
 }
@@ -118,7 +115,7 @@ AnswerKey solveVariant(const Variant& variant) {
         }
         key.descentTask = task;
         key.descent = redoSteepestDescent(task);
-        key.descentAnswer = solveSdTask(task, key.descent.rows);
+        key.descentBestRow = bestTableRow(task, key.descent.rows);
     }
     buildStages(variant, key);
 
@@ -154,10 +151,9 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
                shortNumber(key.descentTask->requirement) + "):\n";
         for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
         if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
-        if (key.descentAnswer && key.descentAnswer->bestRow)
-            out += "best row of the table (step " + std::to_string(key.descentAnswer->bestRow->step) +
-                   "): " + elementList(key.descentAnswer->bestRow->allocation.elements) + "  " +
-                   allocationValues(key.descentAnswer->bestRow->allocation, true, false) + "\n";
+        if (key.descentBestRow)
+            out += allocationLine("best row of the table (step " + std::to_string(key.descentBestRow->step) + "): ",
+                                  key.descentBestRow->allocation, true, false);
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {
@@ -167,30 +163,24 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
         out += "dynamic programming, cells (row, column) as on the stage screen:\n";
         for (const KeyStage& stage : key.stages) {
             bool final = &stage == &key.stages.back() && key.stagesNote.empty();
-            std::string cells;
-            long double least = INFINITY;
-            for (std::size_t c = 0; c < stage.cells.size(); ++c)
-                if (stage.verdicts[c] != CellVerdict::OverLimit)
-                    least = std::min<long double>(least, stage.cells[c].failureProbability);
-            for (std::size_t c = 0; c < stage.cells.size(); ++c) {
-                bool listed = final ? stage.verdicts[c] != CellVerdict::OverLimit && stage.cells[c].failureProbability == least
-                                    : stage.verdicts[c] == CellVerdict::Dominating;
-                if (listed)
-                    cells += " (" + std::to_string(static_cast<int>(c) / stage.columns + 1) + ", " +
-                             std::to_string(static_cast<int>(c) % stage.columns + 1) + ")";
-            }
+            std::vector<CellPlace> listed;
+            auto list = [&](std::size_t c) { listed.push_back(placeOf(stage.ordinal, stage.columns, c)); };
+            if (final)
+                for (std::size_t c : leastFailureCells(stage.cells, stage.verdicts)) list(c);
+            else
+                for (std::size_t c = 0; c < stage.cells.size(); ++c)
+                    if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
             out += "stage " + std::to_string(stage.ordinal) + (final ? " (final), best cell:" : ", dominating sequence:") +
-                   (cells.empty() ? std::string(" none") : cells) + "\n";
+                   (listed.empty() ? std::string(" none") : places(listed)) + "\n";
         }
         out += "\n";
     }
     if (key.optimum)
-        out += "optimum: " + elementList(key.optimum->elements) + "  " +
-               allocationValues(*key.optimum, true, withWeight) + "\n";
+        out += allocationLine("optimum: ", *key.optimum, true, withWeight);
     else
         out += "optimum: none\n";
-    if (key.optimum && key.descentAnswer && key.descentAnswer->bestRow) {
-        const Allocation& row = key.descentAnswer->bestRow->allocation;
+    if (key.optimum && key.descentBestRow) {
+        const Allocation& row = key.descentBestRow->allocation;
         if (variant.requiredReliability)
             out += "the best row of the table costs " + shortNumber(row.cost - key.optimum->cost) + " more (" +
                    fixedNumber(100 * (row.cost - key.optimum->cost) / key.optimum->cost, 2) + " %)\n";

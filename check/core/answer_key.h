@@ -32,7 +32,7 @@ struct KeyStage {
 struct AnswerKey {
     std::optional<SdTask> descentTask;
     SdRun descent;
-    std::optional<SdAnswer> descentAnswer;
+    std::optional<DescentRow> descentBestRow;  // the best row of its step table
     std::vector<KeyStage> stages;
     std::string stagesNote;  // why there are no stages
     AllocationFront front;
@@ -42,6 +42,8 @@ struct AnswerKey {
 AnswerKey solveVariant(const Variant& variant);
 std::string answerKeyText(const Variant& variant, const AnswerKey& key);
 
+// 1 - p taken on the decimal text of an element's reliability p.
+long double decimalFailureProbability(const std::string& probabilityText);
 // The failure probability the student types for an element of reliability p: 1 - p taken on
 // the decimal text, then rounded to a single.
 float failureProbabilityOf(const std::string& probabilityText);

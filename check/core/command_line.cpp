@@ -13,6 +13,7 @@
 #include "check/core/html_page.h"
 #include "check/core/sd_summary.h"
 #include "check/core/work_summary.h"
+#include "dpm/core/work_file.h"
 
 namespace korav {
 
@@ -84,9 +85,11 @@ void writePage(const std::string& name, const std::string& page) {
 
 bool isSdReport(const std::string& text) { return text.find("Метод наискорейшего спуска"_cp) != std::string::npos; }
 
+// A work file begins with the quoted marker of its first stage record.
 bool isWorkFile(const std::string& text) {
+    const std::string marker = "\"" + std::string(stageRecordMarker) + "\"";
     auto start = text.find_first_not_of(" \t\r\n");
-    return start != std::string::npos && text.compare(start, 8, "\"tablE1\"") == 0;
+    return start != std::string::npos && text.compare(start, marker.size(), marker) == 0;
 }
 
 }  // namespace
@@ -153,15 +156,19 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         }
         if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
         std::string text = fileText(command.fileName);
+        std::string workName = command.fileName;
+        bool textIsDpReport = isDpReport(text);
         std::optional<DpReportData> dpReport;
         if (command.secondFileName) {
             std::string second = fileText(*command.secondFileName);
             std::string reportName = *command.secondFileName;
-            if (isDpReport(text) && !isDpReport(second)) {
+            bool secondIsDpReport = isDpReport(second);
+            if (textIsDpReport && !secondIsDpReport) {
                 std::swap(text, second);
-                reportName = command.fileName;
+                std::swap(textIsDpReport, secondIsDpReport);
+                std::swap(workName, reportName);
             }
-            if (isDpReport(text) || !isDpReport(second) || isSdReport(text))
+            if (textIsDpReport || !secondIsDpReport || isSdReport(text))
                 throw Failure(failure::IllegalFunctionCall,
                               command.fileName + ", " + *command.secondFileName +
                                   ": two files are a work file and the dynamic-programming report of its run");
@@ -170,34 +177,24 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         // The work file beside a report, or named by limits, is read as one even when it does not
         // begin like one, so that it is refused at its first wrong line.
         bool limitsGiven = command.limits.cost || command.limits.weight;
-        if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !isDpReport(text))) {
-            std::string name = command.secondFileName && dpReport->fileName == command.fileName
-                                   ? *command.secondFileName
-                                   : command.fileName;
-            WorkFile file = readWorkFile(text, name);
+        if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !textIsDpReport)) {
+            WorkFile file = readWorkFile(text, workName);
             GivenLimits limits = command.limits;
             if (dpReport) {
                 if (!limits.cost) limits.cost = dpReport->costLimit;
                 if (!limits.weight) limits.weight = dpReport->weightLimit;
             }
             WorkCheck check = checkWorkFile(file, limits);
-            std::string summary = workCheckSummary(file, check);
+            std::string summary = workCheckSummary(file, check, dpReport ? &*dpReport : nullptr);
             bool reportAgrees = !dpReport || dpReport->elementCounts == check.choice.elements;
-            if (dpReport) {
-                std::string line = reportedCountsLine(dpReport->fileName, dpReport->elementCounts, check.choice.elements);
-                summary.insert(summary.rfind("\nresult: "), line);
-                if (!reportAgrees)
-                    summary.replace(summary.rfind("\nresult: "), std::string::npos,
-                                    "\nresult: the report does not belong to this work file\n");
-            }
             out += summary;
             if (command.htmlFile) writePage(*command.htmlFile, workCheckPage(file, check, summary));
             return check.mistakeCount() == 0 && reportAgrees ? 0 : 1;
         }
-        if (text.find("Метод динамического программирования."_cp) != std::string::npos)
+        if (textIsDpReport)
             throw Failure(failure::DeviceIoError, command.fileName +
                                                       ": a dynamic-programming report; check the work file korav.dat instead");
-        if (command.limits.cost || command.limits.weight)
+        if (limitsGiven)
             throw Failure(failure::IllegalFunctionCall,
                           command.fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
         SdReportData report = readSdReport(text, command.fileName);

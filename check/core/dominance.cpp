@@ -15,8 +15,8 @@ namespace {
 // (best is the smallest second key before the group), or by a cell of the same first key whose
 // second key is smaller.
 template <typename First, typename Second>
-void markDominated2(std::vector<std::size_t> indexes, First first, Second second, float best,
-                    std::vector<CellVerdict>& verdicts) {
+void markDominated2(std::vector<std::size_t> indexes, First first, Second second, std::vector<CellVerdict>& verdicts) {
+    float best = std::numeric_limits<float>::infinity();
     std::sort(indexes.begin(), indexes.end(), [&](std::size_t a, std::size_t b) {
         return first(a) != first(b) ? first(a) < first(b) : second(a) < second(b);
     });
@@ -48,11 +48,11 @@ std::vector<CellVerdict> judgeCells(const std::vector<TableRow>& cells, const St
     auto failure = [&](std::size_t i) { return cells[i].failureProbability; };
     constexpr float none = std::numeric_limits<float>::infinity();
     if (limits.kind == ConstraintKind::Cost) {
-        markDominated2(std::move(feasible), cost, failure, none, verdicts);
+        markDominated2(std::move(feasible), cost, failure, verdicts);
         return verdicts;
     }
     if (limits.kind == ConstraintKind::Weight) {
-        markDominated2(std::move(feasible), weight, failure, none, verdicts);
+        markDominated2(std::move(feasible), weight, failure, verdicts);
         return verdicts;
     }
     // Cost, weight and failure probability: by groups of equal cost. The staircase holds the
@@ -69,7 +69,7 @@ std::vector<CellVerdict> judgeCells(const std::vector<TableRow>& cells, const St
         std::vector<std::size_t> members(feasible.begin() + static_cast<long>(group), feasible.begin() + static_cast<long>(end));
         for (std::size_t i : members)
             if (leastFailureUpTo(weight(i)) <= failure(i)) verdicts[i] = CellVerdict::Dominated;
-        markDominated2(members, weight, failure, none, verdicts);
+        markDominated2(members, weight, failure, verdicts);
         for (std::size_t i : members) {
             float w = weight(i), q = failure(i);
             if (leastFailureUpTo(w) <= q) continue;
@@ -79,6 +79,16 @@ std::vector<CellVerdict> judgeCells(const std::vector<TableRow>& cells, const St
         group = end;
     }
     return verdicts;
+}
+
+std::vector<std::size_t> leastFailureCells(const std::vector<TableRow>& cells, const std::vector<CellVerdict>& verdicts) {
+    float least = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (verdicts[i] != CellVerdict::OverLimit) least = std::min(least, cells[i].failureProbability);
+    std::vector<std::size_t> best;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (verdicts[i] != CellVerdict::OverLimit && cells[i].failureProbability == least) best.push_back(i);
+    return best;
 }
 
 }  // namespace korav

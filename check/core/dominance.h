@@ -26,4 +26,8 @@ enum class CellVerdict { Dominating, Dominated, OverLimit };
 // equal values do not dominate each other.
 std::vector<CellVerdict> judgeCells(const std::vector<TableRow>& cells, const StageLimits& limits);
 
+// The cells within the limits of the least summed failure probability, in scan order: the best
+// cells of a final stage.
+std::vector<std::size_t> leastFailureCells(const std::vector<TableRow>& cells, const std::vector<CellVerdict>& verdicts);
+
 }  // namespace korav

@@ -26,9 +26,7 @@ DpReportData readDpReport(const std::string& text, const std::string& fileName) 
     DpReportData report;
     report.fileName = fileName;
     const std::vector<std::string> lines = textLines(text);
-    auto fail = [&](int number, int line, const std::string& what) {
-        throw Failure(number, lineFault(fileName, line, what));
-    };
+    auto fail = [&](int number, int line, const std::string& what) { failAtLine(number, fileName, line, what); };
     auto number = [&](std::string_view field, int line, const char* what) {
         if (!field.empty() && field.front() == '%') field.remove_prefix(1);  // a count too wide for its field
         ParsedSingle parsed = parseSingle(field);
@@ -36,14 +34,13 @@ DpReportData readDpReport(const std::string& text, const std::string& fileName) 
         return parsed.value;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
+        std::string_view line = withoutLeadingBlanks(lines[i]);
         int at = static_cast<int>(i) + 1;
-        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-        if (line.substr(0, costLine.size()) == costLine) {
+        if (line.starts_with(costLine)) {
             report.costLimit = number(line.substr(costLine.size()), at, "the cost limit");
-        } else if (line.substr(0, weightLine.size()) == weightLine) {
+        } else if (line.starts_with(weightLine)) {
             report.weightLimit = number(line.substr(weightLine.size()), at, "the weight limit");
-        } else if (line.substr(0, countLine.size()) == countLine) {
+        } else if (line.starts_with(countLine)) {
             std::string_view rest = line.substr(countLine.size());
             float count = number(rest.substr(0, rest.find(elementsWord)), at, "the element count");
             if (!(count >= 0 && count <= 32767)) fail(failure::DeviceIoError, at, "the element count is out of range");

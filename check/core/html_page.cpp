@@ -56,13 +56,11 @@ std::string page(const std::string& title, const std::string& body) {
            "</body>\n</html>\n";
 }
 
-std::string number(long double v) { return shortNumber(v); }
-
 std::string cellText(const TableRow& r, bool cost, bool weight) {
     std::string text;
-    if (cost) text += number(r.cost);
-    if (weight) text += (text.empty() ? "" : " / ") + number(r.weight);
-    return text + "<br>" + number(r.failureProbability);
+    if (cost) text += shortNumber(r.cost);
+    if (weight) text += (text.empty() ? "" : " / ") + shortNumber(r.weight);
+    return text + "<br>" + shortNumber(r.failureProbability);
 }
 
 std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement, const WorkCheck& check) {
@@ -120,6 +118,19 @@ std::vector<PlotPoint> frontPoints(const AllocationFront& front, bool byCost) {
     return points;
 }
 
+std::vector<PlotPoint> descentPoints(const std::vector<DescentRow>& rows) {
+    std::vector<PlotPoint> points;
+    for (const DescentRow& row : rows)
+        points.push_back({row.allocation.cost, row.allocation.reliability,
+                          "step " + std::to_string(row.step) + ": " + elementList(row.allocation.elements)});
+    return points;
+}
+
+PlotPoint allocationPoint(const Allocation& allocation, bool byCost, const std::string& label) {
+    return {byCost ? allocation.cost : allocation.weight, allocation.reliability,
+            label + " " + elementList(allocation.elements)};
+}
+
 }  // namespace
 
 std::string plotSvg(const ReliabilityPlot& plot) {
@@ -156,9 +167,9 @@ std::string plotSvg(const ReliabilityPlot& plot) {
            coordinate(width - right) + "\" y2=\"" + coordinate(height - bottom) + "\" stroke=\"#444\"/>\n";
     out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(top) + "\" x2=\"" + coordinate(left) + "\" y2=\"" +
            coordinate(height - bottom) + "\" stroke=\"#444\"/>\n";
-    out += "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(height - bottom + 16) + "\">" + number(minX) + "</text>\n";
+    out += "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(height - bottom + 16) + "\">" + shortNumber(minX) + "</text>\n";
     out += "<text x=\"" + coordinate(width - right) + "\" y=\"" + coordinate(height - bottom + 16) +
-           "\" text-anchor=\"end\">" + number(maxX) + "</text>\n";
+           "\" text-anchor=\"end\">" + shortNumber(maxX) + "</text>\n";
     out += "<text x=\"" + coordinate((left + width - right) / 2) + "\" y=\"" + coordinate(height - 12) +
            "\" text-anchor=\"middle\">" + escaped(plot.xName) + "</text>\n";
     out += "<text x=\"" + coordinate(left - 6) + "\" y=\"" + coordinate(height - bottom) + "\" text-anchor=\"end\">" +
@@ -177,9 +188,9 @@ std::string plotSvg(const ReliabilityPlot& plot) {
     polyline(plot.descent, "descent-path");
     auto circle = [&](const PlotPoint& p, const char* cls, double radius) {
         out += "<circle class=\"" + std::string(cls) + "\" cx=\"" + coordinate(sx(p.x)) + "\" cy=\"" +
-               coordinate(sy(p.reliability)) + "\" r=\"" + coordinate(radius) + "\" data-x=\"" + number(p.x) +
+               coordinate(sy(p.reliability)) + "\" r=\"" + coordinate(radius) + "\" data-x=\"" + shortNumber(p.x) +
                "\" data-reliability=\"" + fixedNumber(p.reliability, 6) + "\"><title>" + escaped(p.label) + ": " +
-               escaped(plot.xName) + " " + number(p.x) + ", reliability " + fixedNumber(p.reliability, 4) +
+               escaped(plot.xName) + " " + shortNumber(p.x) + ", reliability " + fixedNumber(p.reliability, 4) +
                "</title></circle>\n";
     };
     for (const PlotPoint& p : plot.front) circle(p, "front", 3.5);
@@ -207,30 +218,22 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
     bool byCost = check.quantityIsCost();
     plot.xName = byCost ? "cost" : "weight";
     plot.front = frontPoints(check.front, byCost);
-    if (check.optimum)
-        plot.optimum = PlotPoint{byCost ? check.optimum->cost : check.optimum->weight, check.optimum->reliability,
-                                 "optimum " + elementList(check.optimum->elements)};
-    if (check.choiceMade)
-        plot.choice = PlotPoint{byCost ? check.choice.cost : check.choice.weight, check.choice.reliability,
-                                "choice " + elementList(check.choice.elements)};
+    if (check.optimum) plot.optimum = allocationPoint(*check.optimum, byCost, "optimum");
+    if (check.choiceMade) plot.choice = allocationPoint(check.choice, byCost, "choice");
     // The steepest descent on the elements behind the tables, within the limit of the plotted
-    // quantity: unit values from the first and last rows, the element's reliability from a row.
+    // quantity: the unit values of the tables, the element's reliability from a row.
     SdTask task;
     task.kind = TaskKind::MaxReliability;
     task.requirement = byCost ? check.limits.costLimit : check.limits.weightLimit;
     for (const SubsystemRows& s : check.subsystems) {
         const AllocationTable& rows = *s.table;
-        auto quantity = [&](const TableRow& r) -> long double { return byCost ? r.cost : r.weight; };
-        long double unit = (quantity(rows.back()) - quantity(rows.front())) / static_cast<long double>(rows.size() - 1);
         std::size_t r = s.firstElements > 0 ? 0 : 1;
         int n = s.firstElements + static_cast<int>(r);
         long double q = std::pow(static_cast<long double>(rows[r].failureProbability), 1.0L / n);
         task.probability.push_back(storeSingle(1.0L - q));
-        task.cost.push_back(storeSingle(unit));
+        task.cost.push_back(storeSingle(s.unit));
     }
-    for (const DescentRow& row : redoSteepestDescent(task).rows)
-        plot.descent.push_back({row.allocation.cost, row.allocation.reliability,
-                                "step " + std::to_string(row.step) + ": " + elementList(row.allocation.elements)});
+    plot.descent = descentPoints(redoSteepestDescent(task).rows);
     body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend("the student's choice") + plotSvg(plot);
     return page(file.fileName + ": check of the dynamic-programming work", body);
 }
@@ -242,15 +245,9 @@ std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const 
     body += "</pre>\n";
     ReliabilityPlot plot;
     plot.front = frontPoints(check.answer.front, true);
-    for (const DescentRow& row : check.run.rows)
-        plot.descent.push_back({row.allocation.cost, row.allocation.reliability,
-                                "step " + std::to_string(row.step) + ": " + elementList(row.allocation.elements)});
-    if (check.answer.optimum)
-        plot.optimum = PlotPoint{check.answer.optimum->cost, check.answer.optimum->reliability,
-                                 "optimum " + elementList(check.answer.optimum->elements)};
-    if (check.answer.bestRow)
-        plot.choice = PlotPoint{check.answer.bestRow->allocation.cost, check.answer.bestRow->allocation.reliability,
-                                "best row " + elementList(check.answer.bestRow->allocation.elements)};
+    plot.descent = descentPoints(check.run.rows);
+    if (check.answer.optimum) plot.optimum = allocationPoint(*check.answer.optimum, true, "optimum");
+    if (check.answer.bestRow) plot.choice = allocationPoint(check.answer.bestRow->allocation, true, "best row");
     body += "<h2>Reliability against cost</h2>\n" + plotLegend("the best row of the table") + plotSvg(plot);
     return page(report.fileName + ": check of the steepest-descent report", body);
 }

@@ -16,6 +16,18 @@ std::vector<SubsystemOption> elementOptions(float failureProbability, float unit
     return options;
 }
 
+std::vector<SubsystemOption> optionsWithin(long double failureProbability, float unitCost, float unitWeight,
+                                           long double costRoom, long double weightRoom) {
+    std::vector<SubsystemOption> options;
+    long double cost = unitCost, weight = unitWeight;
+    for (int m = 1; m * cost <= costRoom && m * weight <= weightRoom; ++m) {
+        long double reliability = 1.0L - std::pow(failureProbability, static_cast<long double>(m));
+        options.push_back({m, cost * m, weight * m, reliability});
+        if (reliability == 1.0L) break;
+    }
+    return options;
+}
+
 namespace {
 
 struct FrontPoint {

@@ -19,6 +19,12 @@ struct SubsystemOption {
 std::vector<SubsystemOption> elementOptions(float failureProbability, float unitCost, float unitWeight, int first,
                                             int last);
 
+// Options for 1, 2, ... elements of failure probability q while their cost stays within
+// costRoom and their weight within weightRoom, up to the first count whose reliability is 1
+// (more elements only cost more).
+std::vector<SubsystemOption> optionsWithin(long double failureProbability, float unitCost, float unitWeight,
+                                           long double costRoom, long double weightRoom);
+
 struct Allocation {
     std::vector<int> elements;  // subsystem order
     long double cost = 0;

@@ -17,20 +17,13 @@ using namespace literals;
 
 namespace {
 
-std::string_view withoutLeadingBlanks(std::string_view line) {
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    return line;
-}
-
-bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
 class ReportLines {
 public:
     ReportLines(const std::string& text, std::string fileName) : fileName_(std::move(fileName)) {
         lines_ = textLines(text);
     }
     [[noreturn]] void fail(int number, int line, const std::string& what) const {
-        throw Failure(number, lineFault(fileName_, line, what));
+        failAtLine(number, fileName_, line, what);
     }
     int size() const { return static_cast<int>(lines_.size()); }
     const std::string& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
@@ -70,27 +63,27 @@ SdReportData readSdReport(const std::string& text, const std::string& fileName) 
     int number = 1;
     for (; number <= lines.size(); ++number) {
         std::string_view line = withoutLeadingBlanks(lines.line(number));
-        if (startsWith(line, "ЗАДАНИЕ:  При минимальных затратах"_cp)) {
+        if (line.starts_with("ЗАДАНИЕ:  При минимальных затратах"_cp)) {
             report.task.kind = TaskKind::MinCost;
             taskSeen = true;
-        } else if (startsWith(line, "ЗАДАНИЕ:  При затратах, не превышающих"_cp)) {
+        } else if (line.starts_with("ЗАДАНИЕ:  При затратах, не превышающих"_cp)) {
             report.task.kind = TaskKind::MaxReliability;
             taskSeen = true;
-        } else if (startsWith(line, probabilityLine) || startsWith(line, costLine)) {
-            bool probability = startsWith(line, probabilityLine);
+        } else if (line.starts_with(probabilityLine) || line.starts_with(costLine)) {
+            bool probability = line.starts_with(probabilityLine);
             auto& values = probability ? report.task.probability : report.task.cost;
             int i = elementNumber(line.substr((probability ? probabilityLine : costLine).size()));
             if (i != static_cast<int>(values.size()) + 1)
                 lines.fail(failure::DeviceIoError, number,
                            "element " + std::to_string(values.size() + 1) + " expected on this line");
             values.push_back(lines.value(number, probability ? "the probability" : "the cost"));
-        } else if (startsWith(line, requiredLine) || startsWith(line, limitLine)) {
-            bool required = startsWith(line, requiredLine);
+        } else if (line.starts_with(requiredLine) || line.starts_with(limitLine)) {
+            bool required = line.starts_with(requiredLine);
             if (!taskSeen || required != (report.task.kind == TaskKind::MinCost))
                 lines.fail(failure::DeviceIoError, number, "the requirement does not fit the task");
             report.task.requirement = lines.value(number, "the requirement");
             requirementSeen = true;
-        } else if (startsWith(line, "╔"_cp)) {
+        } else if (line.starts_with("╔"_cp)) {
             break;
         }
     }
@@ -106,7 +99,7 @@ SdReportData readSdReport(const std::string& text, const std::string& fileName) 
     report.tableFirstLine = number;
     for (; number <= lines.size(); ++number) {
         report.tableLines.push_back(lines.line(number));
-        if (startsWith(lines.line(number), "╚"_cp)) break;
+        if (lines.line(number).starts_with("╚"_cp)) break;
     }
     if (number > lines.size()) lines.fail(failure::InputPastEnd, number, "the file ends inside the step table");
     // The two lines of advice end every report; a report without them was cut short.
@@ -117,7 +110,7 @@ SdReportData readSdReport(const std::string& text, const std::string& fileName) 
         while (number <= lines.size() && withoutLeadingBlanks(lines.line(number)).empty()) ++number;
         if (number > lines.size())
             lines.fail(failure::InputPastEnd, number, "the file ends before the advice that closes the report");
-        if (!startsWith(withoutLeadingBlanks(lines.line(number)), line))
+        if (!withoutLeadingBlanks(lines.line(number)).starts_with(line))
             lines.fail(failure::DeviceIoError, number, "the advice that closes the report expected on this line");
     }
     return report;
@@ -161,6 +154,18 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension) {
     return run;
 }
 
+std::optional<DescentRow> bestTableRow(const SdTask& task, const std::vector<DescentRow>& rows) {
+    std::optional<DescentRow> best;
+    for (const DescentRow& row : rows) {
+        bool fits = task.kind == TaskKind::MinCost ? row.tableReliability >= task.requirement
+                                                   : row.allocation.cost <= task.requirement;
+        if (!fits) continue;
+        if (task.kind == TaskKind::MinCost) return row;  // the first row that meets the requirement
+        if (!best || row.allocation.reliability > best->allocation.reliability) best = row;
+    }
+    return best;
+}
+
 SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
     SdAnswer answer;
     std::size_t n = task.probability.size();
@@ -174,32 +179,17 @@ SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
         bound = rows.empty() ? leastTotal * 2 : rows.back().allocation.cost + largest;
     }
     for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::vector<SubsystemOption>> options(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            long double q = 1.0L - static_cast<long double>(task.probability[k]);
-            long double room = bound - (leastTotal - task.cost[k]);
-            for (int m = 1; m * static_cast<long double>(task.cost[k]) <= room; ++m) {
-                long double reliability = 1.0L - std::pow(q, static_cast<long double>(m));
-                options[k].push_back({m, static_cast<long double>(task.cost[k]) * m, 0, reliability});
-                if (reliability == 1.0L) break;  // more elements only cost more
-            }
-        }
+        std::vector<std::vector<SubsystemOption>> options;
+        for (std::size_t k = 0; k < n; ++k)
+            options.push_back(optionsWithin(1.0L - static_cast<long double>(task.probability[k]), task.cost[k], 0,
+                                            bound - (leastTotal - task.cost[k]), INFINITY));
         answer.front = undominatedAllocations(options, {bound, std::nullopt});
         answer.optimum = task.kind == TaskKind::MinCost ? leastCost(answer.front, task.requirement)
                                                         : bestReliability(answer.front);
         if (answer.optimum || task.kind == TaskKind::MaxReliability) break;
         bound *= 2;
     }
-    for (const DescentRow& row : rows) {
-        bool fits = task.kind == TaskKind::MinCost ? row.tableReliability >= task.requirement
-                                                   : row.allocation.cost <= task.requirement;
-        if (!fits) continue;
-        if (task.kind == TaskKind::MinCost) {
-            answer.bestRow = row;  // the first row that meets the requirement
-            break;
-        }
-        if (!answer.bestRow || row.allocation.reliability > answer.bestRow->allocation.reliability) answer.bestRow = row;
-    }
+    answer.bestRow = bestTableRow(task, rows);
     return answer;
 }
 

@@ -45,6 +45,10 @@ struct SdRun {
 // report shows a longer table.
 SdRun redoSteepestDescent(const SdTask& task, long stepDimension = 1000);
 
+// The best row of the step table for the task: the first that meets the required reliability,
+// or the most reliable within the cost limit.
+std::optional<DescentRow> bestTableRow(const SdTask& task, const std::vector<DescentRow>& rows);
+
 struct SdAnswer {
     AllocationFront front;  // reliability against cost, for the plot
     std::optional<Allocation> optimum;

@@ -6,11 +6,14 @@
 
 namespace korav {
 
+namespace {
+
+// The lines on the optimum and the best row of the table beside it, with the gap.
 std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer) {
     std::string out;
     bool minCost = task.kind == TaskKind::MinCost;
     if (answer.optimum)
-        out += "optimum: " + elementList(answer.optimum->elements) + "  " + allocationValues(*answer.optimum, true, false) + "\n";
+        out += allocationLine("optimum: ", *answer.optimum, true, false);
     else
         out += minCost ? "optimum: none (no allocation reaches the required reliability)\n"
                        : "optimum: none (no allocation is within the cost limit)\n";
@@ -20,21 +23,19 @@ std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer) {
         return out;
     }
     const Allocation& row = answer.bestRow->allocation;
-    out += "best row of the table (step " + std::to_string(answer.bestRow->step) + "): " + elementList(row.elements) +
-           "  " + allocationValues(row, true, false) + "\n";
+    out += allocationLine("best row of the table (step " + std::to_string(answer.bestRow->step) + "): ", row, true, false);
     if (!answer.optimum) return out;
     if (minCost) {
         long double gap = row.cost - answer.optimum->cost;
         out += "cost gap: " + shortNumber(gap) + " (" + fixedNumber(100 * gap / answer.optimum->cost, 2) +
                " % over the optimum)\n";
     } else {
-        long double gap = answer.optimum->reliability - row.reliability;
-        out += "reliability gap: " + fixedNumber(gap, 4) + " (" +
-               fixedNumber(answer.optimum->reliability > 0 ? 100 * gap / answer.optimum->reliability : 0, 2) +
-               " % of the optimum)\n";
+        out += reliabilityGapLine(*answer.optimum, row);
     }
     return out;
 }
+
+}  // namespace
 
 std::string sdCheckSummary(const SdReportData& report, const SdCheck& check) {
     const SdTask& task = report.task;

@@ -8,7 +8,4 @@ namespace korav {
 
 std::string sdCheckSummary(const SdReportData& report, const SdCheck& check);
 
-// The lines on the optimum and the best row of the table beside it, with the gap.
-std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer);
-
 }  // namespace korav

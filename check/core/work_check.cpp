@@ -10,6 +10,10 @@
 
 namespace korav {
 
+CellPlace placeOf(int stageOrdinal, int columnCount, std::size_t index) {
+    return {stageOrdinal, static_cast<int>(index) / columnCount + 1, static_cast<int>(index) % columnCount + 1};
+}
+
 int WorkCheck::mistakeCount() const {
     int count = 0;
     for (const StageJudgement& stage : stages)
@@ -21,10 +25,8 @@ int WorkCheck::mistakeCount() const {
 namespace {
 
 [[noreturn]] void fault(const WorkFile& file, int line, const std::string& what) {
-    throw Failure(failure::DeviceIoError, lineFault(file.fileName, line, what));
+    failAtLine(failure::DeviceIoError, file.fileName, line, what);
 }
-
-std::string text(float value) { return recordNumber(value); }
 
 // The tables of later subsystems keep only the limited quantities: weights all 0 under a cost
 // limit, costs all 0 under a weight limit.
@@ -51,9 +53,9 @@ std::vector<SubsystemRows> subsystemsOf(const WorkFile& file, ConstraintKind kin
             fault(file, s.lines->front(),
                   "the table of subsystem " + std::to_string(k + 1) + " has one row; its element counts cannot be told");
         long double first = quantity(rows.front()), last = quantity(rows.back());
-        long double unit = (last - first) / static_cast<long double>(rows.size() - 1);
-        long double firstElements = first / unit;
-        if (!(unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
+        s.unit = (last - first) / static_cast<long double>(rows.size() - 1);
+        long double firstElements = first / s.unit;
+        if (!(s.unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
             fault(file, s.lines->front(),
                   "the table of subsystem " + std::to_string(k + 1) + " does not grow by one element a row");
         s.firstElements = static_cast<int>(nearestWholePasses(firstElements));
@@ -127,11 +129,6 @@ std::vector<bool> marksOf(const WorkFile& file, const WorkStage& stage, const Wo
     return marked;
 }
 
-CellPlace placeOf(const WorkStage& stage, std::size_t index) {
-    int columns = stage.columnCount();
-    return {stage.ordinal, static_cast<int>(index) / columns + 1, static_cast<int>(index) % columns + 1};
-}
-
 StageJudgement judgeStage(const WorkStage& stage, std::vector<bool> marked, const StageLimits& limits, bool final) {
     StageJudgement judgement;
     judgement.ordinal = stage.ordinal;
@@ -143,11 +140,11 @@ StageJudgement judgeStage(const WorkStage& stage, std::vector<bool> marked, cons
         judgement.dominatingCount += dominating;
         judgement.markCount += judgement.marked[i];
         if (final) continue;
-        if (dominating && !judgement.marked[i]) judgement.missed.push_back(placeOf(stage, i));
+        if (dominating && !judgement.marked[i]) judgement.missed.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
         if (judgement.marked[i] && judgement.verdicts[i] == CellVerdict::Dominated)
-            judgement.dominatedKept.push_back(placeOf(stage, i));
+            judgement.dominatedKept.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
         if (judgement.marked[i] && judgement.verdicts[i] == CellVerdict::OverLimit)
-            judgement.overLimitKept.push_back(placeOf(stage, i));
+            judgement.overLimitKept.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
     }
     return judgement;
 }
@@ -220,8 +217,8 @@ void requireLimitsTold(const WorkFile& file, WorkCheck& check, const std::vector
         auto range = [&](const LimitRange& r, const char* name, const char* option) {
             if (!r.limited || r.given) return;
             if (!what.empty()) what += "; ";
-            what += std::string("the ") + name + " limit lies from " + text(r.low) +
-                    (std::isinf(r.high) ? std::string(" up") : " up to below " + text(r.high)) + " (give " + option + ")";
+            what += std::string("the ") + name + " limit lies from " + recordNumber(r.low) +
+                    (std::isinf(r.high) ? std::string(" up") : " up to below " + recordNumber(r.high)) + " (give " + option + ")";
         };
         range(check.cost, "cost", "--cost-limit");
         range(check.weight, "weight", "--weight-limit");
@@ -263,16 +260,11 @@ WorkCheck checkWorkFile(const WorkFile& file, const GivenLimits& given) {
     check.stages.push_back(judgeStage(last, chosen, check.limits, true));
     const StageJudgement& finalStage = check.stages.back();
 
-    float leastFailure = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < last.cells.size(); ++i)
-        if (finalStage.verdicts[i] != CellVerdict::OverLimit)
-            leastFailure = std::min(leastFailure, last.cells[i].failureProbability);
-    for (std::size_t i = 0; i < last.cells.size(); ++i)
-        if (finalStage.verdicts[i] != CellVerdict::OverLimit && last.cells[i].failureProbability == leastFailure)
-            check.bestCells.push_back(placeOf(last, i));
+    for (std::size_t i : leastFailureCells(last.cells, finalStage.verdicts))
+        check.bestCells.push_back(placeOf(last.ordinal, last.columnCount(), i));
     if (chosenIndex) {
         check.choiceMade = true;
-        check.chosen = placeOf(last, *chosenIndex);
+        check.chosen = placeOf(last.ordinal, last.columnCount(), *chosenIndex);
         check.choiceWithinLimits = finalStage.verdicts[*chosenIndex] != CellVerdict::OverLimit;
         check.choiceIsBest = std::find(check.bestCells.begin(), check.bestCells.end(), check.chosen) != check.bestCells.end();
         check.choice = traceChoice(file, check, *chosenIndex);

@@ -17,6 +17,8 @@ struct CellPlace {
     int stage = 0, row = 0, column = 0;
     bool operator==(const CellPlace&) const = default;
 };
+// The place of a cell by its index in scan order.
+CellPlace placeOf(int stageOrdinal, int columnCount, std::size_t index);
 
 struct StageJudgement {
     int ordinal = 0;
@@ -45,6 +47,7 @@ struct SubsystemRows {
     const AllocationTable* table = nullptr;
     const std::vector<int>* lines = nullptr;
     int firstElements = 0;  // the element count of row 1
+    long double unit = 0;   // the limited quantity of one element (the cost unless only the weight is limited)
 };
 
 struct WorkCheck {

@@ -6,6 +6,7 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/record_line.h"
+#include "dpm/core/work_file.h"
 
 namespace korav {
 
@@ -23,8 +24,13 @@ std::vector<std::string> textLines(const std::string& text) {
     return lines;
 }
 
-std::string lineFault(const std::string& fileName, int line, const std::string& what) {
-    return fileName + ", line " + std::to_string(line) + ": " + what;
+std::string_view withoutLeadingBlanks(std::string_view line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    return line;
+}
+
+void failAtLine(int failureNumber, const std::string& fileName, int line, const std::string& what) {
+    throw Failure(failureNumber, fileName + ", line " + std::to_string(line) + ": " + what);
 }
 
 std::string shownLine(std::string_view line) {
@@ -34,6 +40,11 @@ std::string shownLine(std::string_view line) {
 }
 
 namespace {
+
+// What a record begins with, as a fault names it.
+std::string recordMarkers() {
+    return "\"" + std::string(stageRecordMarker) + "\" or \"" + std::string(bestRecordMarker) + "\"";
+}
 
 // One item a line: every line is read by a record reader of its own, so a fault names the line
 // and a line that holds two items (a comma) is refused.
@@ -55,7 +66,7 @@ public:
     bool atEnd() const { return next_ >= lines_.size(); }
 
     [[noreturn]] void fail(int number, int line, const std::string& what) const {
-        throw Failure(number, lineFault(fileName_, line, what));
+        failAtLine(number, fileName_, line, what);
     }
 
     // What is expected is described only when it is missing, so that reading a large matrix
@@ -128,8 +139,8 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
     file.fileName = fileName;
     for (;;) {
         int markerLine = lines.nextLine();
-        std::string marker = lines.text([] { return std::string("\"tablE1\" or \"best\""); });
-        if (marker == "best") {
+        std::string marker = lines.text(recordMarkers);
+        if (marker == bestRecordMarker) {
             if (file.stages.size() < 2)
                 lines.fail(failure::DeviceIoError, markerLine,
                            "the final choice after " + std::to_string(file.stages.size()) +
@@ -139,8 +150,8 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
             if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), "text after the final choice");
             return file;
         }
-        if (marker != "tablE1")
-            lines.fail(failure::DeviceIoError, markerLine, "\"tablE1\" or \"best\" expected, found " + shownLine(marker));
+        if (marker != stageRecordMarker)
+            lines.fail(failure::DeviceIoError, markerLine, recordMarkers() + " expected, found " + shownLine(marker));
         if (file.stages.size() == 5)
             lines.fail(failure::DeviceIoError, markerLine, "a sixth stage record; a work file has at most 5");
         WorkStage stage;

@@ -41,9 +41,12 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName);
 
 // The lines of a text, without their line ends (CR LF or LF).
 std::vector<std::string> textLines(const std::string& text);
+// A line without the blanks it begins with.
+std::string_view withoutLeadingBlanks(std::string_view line);
 
-// The detail text of a fault at a line of a file, as readWorkFile and the report reader write it.
-std::string lineFault(const std::string& fileName, int line, const std::string& what);
+// A fault at a line of a file, as the readers and the checks report it: the failure with the
+// detail "korav.dat, line 12: what".
+[[noreturn]] void failAtLine(int failureNumber, const std::string& fileName, int line, const std::string& what);
 
 // A line of a file as a fault quotes it: its CP866 bytes as the characters they show (control
 // bytes too, so nothing in the file reaches the terminal as a control sequence), cut after 40.

@@ -19,19 +19,30 @@ std::string allocationValues(const Allocation& allocation, bool withCost, bool w
     return text;
 }
 
-std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
-                               const std::vector<int>& traced) {
-    std::string line = reportName + ": element counts " + elementList(reported);
-    return line + (reported == traced ? " - as the choice traces back\n"
-                                      : " - but the choice traces back to " + elementList(traced) + "\n");
+std::string allocationLine(const std::string& label, const Allocation& allocation, bool withCost, bool withWeight) {
+    return label + elementList(allocation.elements) + "  " + allocationValues(allocation, withCost, withWeight) + "\n";
 }
 
-namespace {
+std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other) {
+    long double gap = optimum.reliability - other.reliability;
+    return "reliability gap: " + fixedNumber(gap, 4) + " (" +
+           fixedNumber(optimum.reliability > 0 ? 100 * gap / optimum.reliability : 0, 2) + " % of the optimum)\n";
+}
 
 std::string places(const std::vector<CellPlace>& cells) {
     std::string text;
     for (const CellPlace& c : cells) text += " (" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")";
     return text;
+}
+
+namespace {
+
+// The element counts a report shows against those the choice traces back to.
+std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
+                               const std::vector<int>& traced) {
+    std::string line = reportName + ": element counts " + elementList(reported);
+    return line + (reported == traced ? " - as the choice traces back\n"
+                                      : " - but the choice traces back to " + elementList(traced) + "\n");
 }
 
 std::string limitText(const LimitRange& range, const char* name) {
@@ -50,7 +61,7 @@ std::string cellValues(const TableRow& cell, const WorkCheck& check) {
 
 }  // namespace
 
-std::string workCheckSummary(const WorkFile& file, const WorkCheck& check) {
+std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const DpReportData* report) {
     std::string out = file.fileName + ": dynamic programming, " + std::to_string(file.subsystemCount()) +
                       " subsystems\n";
     out += "limits:";
@@ -84,21 +95,20 @@ std::string workCheckSummary(const WorkFile& file, const WorkCheck& check) {
                cellValues(last.cell(best.row, best.column), check) + (check.choiceIsBest ? " - right\n" : " - wrong\n");
     }
     bool withCost = check.kind != ConstraintKind::Weight, withWeight = check.kind != ConstraintKind::Cost;
-    out += "\nchoice:  " + elementList(check.choice.elements) + "  " +
-           allocationValues(check.choice, withCost, withWeight) + "\n";
+    out += "\n" + allocationLine("choice:  ", check.choice, withCost, withWeight);
     if (check.optimum) {
-        out += "optimum: " + elementList(check.optimum->elements) + "  " +
-               allocationValues(*check.optimum, withCost, withWeight) + "\n";
-        long double gap = check.optimum->reliability - check.choice.reliability;
-        out += "reliability gap: " + fixedNumber(gap, 4) + " (" +
-               fixedNumber(check.optimum->reliability > 0 ? 100 * gap / check.optimum->reliability : 0, 2) +
-               " % of the optimum)\n";
+        out += allocationLine("optimum: ", *check.optimum, withCost, withWeight);
+        out += reliabilityGapLine(*check.optimum, check.choice);
         if (!check.front.complete) out += "  (the search was cut short: the optimum may be better)\n";
     } else {
         out += "optimum: none (no allocation is within the limits)\n";
     }
+    if (report) out += reportedCountsLine(report->fileName, report->elementCounts, check.choice.elements);
     int mistakes = check.mistakeCount();
-    out += "\nresult: " + (mistakes == 0 ? std::string("right") : std::to_string(mistakes) + (mistakes == 1 ? " mistake" : " mistakes")) + "\n";
+    if (report && report->elementCounts != check.choice.elements)
+        out += "\nresult: the report does not belong to this work file\n";
+    else
+        out += "\nresult: " + (mistakes == 0 ? std::string("right") : std::to_string(mistakes) + (mistakes == 1 ? " mistake" : " mistakes")) + "\n";
     return out;
 }
 

@@ -2,19 +2,25 @@
 // The readable summary of a work-file check (UTF-8 lines).
 #include <string>
 
+#include "check/core/dp_report_reader.h"
 #include "check/core/work_check.h"
 
 namespace korav {
 
-std::string workCheckSummary(const WorkFile& file, const WorkCheck& check);
+// With the report of the run, the element counts it shows stand against those the choice traces
+// back to, and a report that shows others does not belong to the work file.
+std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const DpReportData* report = nullptr);
 
-// The element counts a report shows against those the choice traces back to.
-std::string reportedCountsLine(const std::string& reportName, const std::vector<int>& reported,
-                               const std::vector<int>& traced);
+// " (1, 2) (3, 1)" for cells as the stage screen numbers them.
+std::string places(const std::vector<CellPlace>& cells);
 
 // "1 2 2" for the element counts in subsystem order.
 std::string elementList(const std::vector<int>& elements);
 // One line "reliability R  cost C  weight W" with the quantities that are known.
 std::string allocationValues(const Allocation& allocation, bool withCost, bool withWeight);
+// "LABEL1 2 2  reliability R  cost C" and the line end.
+std::string allocationLine(const std::string& label, const Allocation& allocation, bool withCost, bool withWeight);
+// How far the other allocation's reliability lies below the optimum's, absolute and in percent.
+std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other);
 
 }  // namespace korav

@@ -9,9 +9,6 @@ namespace korav {
 
 namespace {
 
-constexpr std::string_view stageMarker = "tablE1";
-constexpr std::string_view bestMarker = "best";
-
 void appendRow(std::string& text, const TableRow& row) {
     text += recordLine({ExactSingle{row.cost}});
     text += recordLine({ExactSingle{row.weight}});
@@ -51,7 +48,7 @@ struct StageTables {
 StageTables readStageRecord(RecordReader& workFile, float ordinal) {
     workFile.rewind();
     while (true) {
-        if (workFile.nextItem() != stageMarker) continue;
+        if (workFile.nextItem() != stageRecordMarker) continue;
         if (workFile.readSingle() == ordinal) break;
     }
     StageTables stage;
@@ -79,7 +76,7 @@ std::string stageRecordText(int stageOrdinal, const AllocationTable& a, const Al
     // About a dozen characters a number: the large stages fill the text without regrowing it.
     const std::size_t numbers = 3 * (a.size() + b.size() + a.size() * b.size());
     text.reserve(32 + 12 * numbers);
-    text += recordLine({stageMarker});
+    text += recordLine({stageRecordMarker});
     text += recordLine({stageOrdinal});
     appendTable(text, a);
     appendTable(text, b);
@@ -89,7 +86,7 @@ std::string stageRecordText(int stageOrdinal, const AllocationTable& a, const Al
 }
 
 std::string bestRecordText(const TableRow& best) {
-    std::string text = recordLine({bestMarker});
+    std::string text = recordLine({bestRecordMarker});
     appendRow(text, best);
     return text;
 }

@@ -3,6 +3,7 @@
 // that reads back as the very same single, CR LF. A stage record per stage, then the best
 // record; the trace-back reads them back.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/record_line.h"
@@ -10,6 +11,10 @@
 #include "dpm/core/dp_problem.h"
 
 namespace korav {
+
+// The markers that begin a stage record and the best record.
+inline constexpr std::string_view stageRecordMarker = "tablE1";
+inline constexpr std::string_view bestRecordMarker = "best";
 
 // "tablE1", the ordinal, rA, A's rows, rB, B's rows, the matrix by rows of B then columns of A.
 std::string stageRecordText(int stageOrdinal, const AllocationTable& a, const AllocationTable& b,

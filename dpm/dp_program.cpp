@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp866.h"
+#include "dpm/core/work_file.h"
 #include "dpm/results.h"
 #include "dpm/stage_run.h"
 #include "kit/data_file_name.h"
@@ -43,7 +44,7 @@ void DpProgram::run() {
         }
     } while (!prepareTables());
 
-    console_.openFile("korav.dat", workFileChannel, FileMode::Output);
+    console_.openFile(workFileName, workFileChannel, FileMode::Output);
     console_.setColors(7, 1);
     console_.clearScreen();
     StageRun stages(console_, problem_, *tables_, workFileChannel);

@@ -14,7 +14,6 @@ using namespace literals;
 
 namespace {
 
-constexpr std::string_view workFileName = "korav.dat";
 constexpr std::string_view markRefusedMessage = " Больше 999 элементов в последовательность не войдут "_cp;
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 namespace korav {
 
+// The work file's name in the working directory.
+inline constexpr std::string_view workFileName = "korav.dat";
 // The markers that begin a stage record and the best record.
 inline constexpr std::string_view stageRecordMarker = "tablE1";
 inline constexpr std::string_view bestRecordMarker = "best";

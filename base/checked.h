@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,14 @@ public:
 
     T& at(long row, long column) { return values_[offset(row, column)]; }
     const T& at(long row, long column) const { return values_[offset(row, column)]; }
+    // The cells of a row from the given column to the last, for loops that check the range once:
+    // fails as at(row, column) does.
+    std::span<T> rowFrom(long row, long column) {
+        return {&values_[offset(row, column)], static_cast<std::size_t>(lastColumn_ - column + 1)};
+    }
+    std::span<const T> rowFrom(long row, long column) const {
+        return {&values_[offset(row, column)], static_cast<std::size_t>(lastColumn_ - column + 1)};
+    }
     long firstRow() const { return firstRow_; }
     long lastRow() const { return lastRow_; }
     long firstColumn() const { return firstColumn_; }

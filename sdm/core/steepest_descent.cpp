@@ -1,6 +1,8 @@
 #include "sdm/core/steepest_descent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace korav {
 
@@ -9,6 +11,15 @@ namespace {
 // 1 - q^m, the probability of a subsystem of m elements that each fail with q.
 long double subsystemProbability(long double failure, long double elements) {
     return 1.0L - std::pow(failure, elements);
+}
+
+// The relative gain of one more element per unit of cost, for a subsystem of m elements.
+float gainOf(long double elements, float probability, float cost) {
+    const long double failure = 1.0L - probability;
+    // Two subtractions from 1 and then their difference.
+    const long double after = subsystemProbability(failure, elements + 1);
+    const long double before = subsystemProbability(failure, elements);
+    return storeSingle(checkedDivide(after - before, before * cost));
 }
 
 }  // namespace
@@ -25,44 +36,55 @@ void SteepestDescent::setInitialSystemValues() {
 }
 
 void SteepestDescent::computeGains(long column) {
+    const std::span<const float> counts = tables_.count.subsystems(column);
+    const std::span<float> gains = tables_.gain.subsystems(column);
     for (long i = 1; i <= problem_.elementCount; ++i) {
-        const long double elements = tables_.count.at(i, column);
-        const long double failure = 1.0L - problem_.probability[i];
-        // Two subtractions from 1 and then their difference, for every subsystem at every step.
-        const long double after = subsystemProbability(failure, elements + 1);
-        const long double before = subsystemProbability(failure, elements);
-        tables_.gain.at(i, column) = storeSingle(checkedDivide(after - before, before * problem_.cost[i]));
+        const auto k = static_cast<std::size_t>(i - 1);
+        gains[k] = gainOf(counts[k], problem_.probability[i], problem_.cost[i]);
     }
 }
 
+void SteepestDescent::carryGains(long column, int chosen) {
+    const std::span<const float> previous = tables_.gain.subsystems(column - 1);
+    const std::span<float> gains = tables_.gain.subsystems(column);
+    const auto k = static_cast<std::size_t>(chosen - 1);
+    const auto n = static_cast<std::size_t>(problem_.elementCount);
+    std::copy(previous.begin(), previous.begin() + k, gains.begin());
+    gains[k] = gainOf(tables_.count.subsystems(column)[k], problem_.probability[chosen], problem_.cost[chosen]);
+    std::copy(previous.begin() + k + 1, previous.begin() + n, gains.begin() + k + 1);
+}
+
 int SteepestDescent::chooseElement(long column) const {
-    int chosen = 1;
-    float greatest = tables_.gain.at(1, column);
-    for (long i = 2; i <= problem_.elementCount; ++i) {
-        if (tables_.gain.at(i, column) > greatest) {
-            chosen = static_cast<int>(i);
-            greatest = tables_.gain.at(i, column);
+    const std::span<const float> gains = tables_.gain.subsystems(column);
+    std::size_t chosen = 0;
+    float greatest = gains[0];
+    for (std::size_t k = 1; k < static_cast<std::size_t>(problem_.elementCount); ++k) {
+        if (gains[k] > greatest) {
+            chosen = k;
+            greatest = gains[k];
         }
     }
-    return chosen;
+    return static_cast<int>(chosen + 1);
 }
 
 void SteepestDescent::applyStep(int chosen) {
     const long step = toInteger16(tables_.stepCounter);
     tables_.stepCounter = storeSingle(static_cast<long double>(tables_.stepCounter) + 1);
     const long next = toInteger16(tables_.stepCounter);
-    for (long i = 1; i <= problem_.elementCount; ++i)
-        tables_.count.at(i, next) = tables_.count.at(i, step) + (i == chosen ? 1 : 0);
-    const float elements = tables_.count.at(chosen, step);
+    const std::span<const float> counts = tables_.count.subsystems(step);
+    const std::span<float> grown = tables_.count.subsystems(next);
+    std::copy(counts.begin(), counts.begin() + problem_.elementCount, grown.begin());
+    const float elements = counts[static_cast<std::size_t>(chosen - 1)];
+    grown[static_cast<std::size_t>(chosen - 1)] = elements + 1;
     tables_.chosenCount[step] = elements;
 
     // P(k) from P(k - 1): multiplied by the chosen subsystem's new probability before it is
     // divided by its old one.
     const long double failure = 1.0L - problem_.probability[chosen];
-    const long double grown = subsystemProbability(failure, static_cast<long double>(elements) + 1) *
-                              tables_.systemReliability[step - 1];
+    const long double grownProbability = subsystemProbability(failure, static_cast<long double>(elements) + 1) *
+                                         tables_.systemReliability[step - 1];
     tables_.systemReliability[step] =
-        storeSingle(checkedDivide(grown, subsystemProbability(failure, elements)));
+        storeSingle(checkedDivide(grownProbability, subsystemProbability(failure, elements)));
     tables_.systemCost[step] =
         storeSingle(static_cast<long double>(tables_.systemCost[step - 1]) + problem_.cost[chosen]);
 }
@@ -73,12 +95,17 @@ bool SteepestDescent::isFinished() const {
     return tables_.systemReliability[step] >= problem_.requiredReliability;
 }
 
+// Only the first column's gains are all computed; every later step changes one count.
 std::int16_t SteepestDescent::run() {
-    do {
-        const long column = toInteger16(tables_.stepCounter);
-        computeGains(column);
-        applyStep(chooseElement(column));
-    } while (!isFinished());
+    long column = toInteger16(tables_.stepCounter);
+    computeGains(column);
+    for (;;) {
+        const int chosen = chooseElement(column);
+        applyStep(chosen);
+        if (isFinished()) break;
+        column = toInteger16(tables_.stepCounter);
+        carryGains(column, chosen);
+    }
     return tables_.lastColumn();
 }
 

@@ -24,6 +24,11 @@ public:
 
     // Column j of gain from column j of count.
     void computeGains(long column);
+    // Column j of gain after a step that changed only the chosen subsystem's count: the other
+    // gains have the same inputs as in column j - 1, so they are carried over with the same bits,
+    // and only the chosen one is computed. Subsystems are written in ascending order, as
+    // computeGains writes them.
+    void carryGains(long column, int chosen);
     // The subsystem with the greatest gain in column j; equal gains go to the lowest number.
     int chooseElement(long column) const;
     // Advances j and fills column j of count and entry j - 1 of chosenCount, systemReliability

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/checked.h"
@@ -16,6 +17,10 @@ public:
         : cells_(0, lastColumn, 0, lastSubsystem, name) {}
     float& at(long subsystem, long column) { return cells_.at(column, subsystem); }
     float at(long subsystem, long column) const { return cells_.at(column, subsystem); }
+    // Subsystems 1..n of a column, element k - 1 being subsystem k; a column outside the table
+    // fails as at(1, column) does.
+    std::span<float> subsystems(long column) { return cells_.rowFrom(column, 1); }
+    std::span<const float> subsystems(long column) const { return cells_.rowFrom(column, 1); }
 
 private:
     CheckedTable<float> cells_;

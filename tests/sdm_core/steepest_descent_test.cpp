@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "sd_problems.h"
@@ -222,4 +226,85 @@ TEST(SteepestDescent, InitialValuesRoundTheRunningProductAndSum) {
     EXPECT_EQ(tables.systemReliability[0], product);
     EXPECT_EQ(tables.systemCost[0], 45);
     EXPECT_EQ(tables.stepCounter, 1);
+}
+
+namespace {
+
+// The run as it was first written: every gain of every column computed anew.
+std::string runComputingEveryGain(const SdProblem& problem, StepTables& tables) {
+    SteepestDescent descent(problem, tables);
+    try {
+        do {
+            const long column = toInteger16(tables.stepCounter);
+            descent.computeGains(column);
+            descent.applyStep(descent.chooseElement(column));
+        } while (!descent.isFinished());
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+std::string runCarryingGains(const SdProblem& problem, StepTables& tables) {
+    try {
+        SteepestDescent(problem, tables).run();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+// Every entry of the two sets of tables, bit for bit.
+void expectSameTables(const StepTables& expected, const StepTables& actual, long elements, long dimension) {
+    auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    ASSERT_EQ(bits(expected.stepCounter), bits(actual.stepCounter));
+    for (long column = 0; column <= dimension; ++column) {
+        ASSERT_EQ(bits(expected.systemReliability[column]), bits(actual.systemReliability[column])) << column;
+        ASSERT_EQ(bits(expected.systemCost[column]), bits(actual.systemCost[column])) << column;
+        ASSERT_EQ(bits(expected.chosenCount[column]), bits(actual.chosenCount[column])) << column;
+        for (long i = 0; i <= elements; ++i) {
+            ASSERT_EQ(bits(expected.count.at(i, column)), bits(actual.count.at(i, column))) << i << ", " << column;
+            ASSERT_EQ(bits(expected.gain.at(i, column)), bits(actual.gain.at(i, column))) << i << ", " << column;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(SteepestDescent, CarryingGainsOverGivesTheTablesAndFailuresOfComputingEveryGain) {
+    std::mt19937 random(20261225);
+    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    // Probabilities and costs that divide by zero or overflow now and then.
+    auto probability = [&] {
+        switch (random() % 8) {
+        case 0: return 1.0f;
+        case 1: return 1e-30f;
+        case 2: return 0.999999f;
+        default: return uniform(0.05f, 0.999f);
+        }
+    };
+    auto cost = [&] { return random() % 50 == 0 ? 1e-39f : random() % 4 == 0 ? 1.0f : uniform(0.01f, 100); };
+    int failures = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        const auto elements = static_cast<std::int16_t>(1 + random() % 40);
+        const auto dimension = static_cast<float>(elements + random() % 250);
+        std::vector<korav::testing::Element> data(static_cast<std::size_t>(elements));
+        for (korav::testing::Element& element : data) element = {probability(), cost()};
+        const bool minCost = random() % 2 == 0;
+        const float requirement = minCost ? uniform(0.1f, 0.99999f) : uniform(0, 2000);
+        SdProblem problem =
+            problemOf(minCost ? TaskKind::MinCost : TaskKind::MaxReliability, data, requirement, dimension);
+        std::optional<StepTables> expected, actual;
+        try {
+            expected = tablesFor(problem);
+            actual = tablesFor(problem);
+        } catch (const Failure&) {
+            continue;  // the costs' sum overflows before any run
+        }
+        const std::string expectedFailure = runComputingEveryGain(problem, *expected);
+        EXPECT_EQ(runCarryingGains(problem, *actual), expectedFailure) << "trial " << trial;
+        failures += !expectedFailure.empty();
+        expectSameTables(*expected, *actual, elements, toInteger16(dimension));
+    }
+    EXPECT_GT(failures, 100) << "the failures are compared too";
 }

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "base/fast_picture.h"
+
 namespace korav {
 namespace {
 
@@ -426,24 +428,14 @@ std::string exactRecordNumber(float value) {
     return sign + layout(d);
 }
 
-std::string pictureNumber(std::string_view picture, float value) {
-    std::size_t start = picture.find('#');
-    if (start == std::string_view::npos) return std::string(picture);
-    std::size_t end = picture.find_first_not_of('#', start);
-    if (end == std::string_view::npos) end = picture.size();
-    std::size_t integerPlaces = end - start;
-    bool hasPoint = false;
-    int decimals = 0;
-    if (end + 1 < picture.size() && picture[end] == '.' && picture[end + 1] == '#') {
-        hasPoint = true;
-        std::size_t fractionEnd = picture.find_first_not_of('#', end + 1);
-        if (fractionEnd == std::string_view::npos) fractionEnd = picture.size();
-        decimals = static_cast<int>(fractionEnd - end - 1);
-        end = fractionEnd;
-    }
-    std::string text(picture.substr(0, start));
-    text += pictureField(value, integerPlaces, hasPoint, decimals);
-    text += picture.substr(end);
+std::string pictureNumber(std::string_view picture, float value) { return Picture(picture).text(value); }
+
+std::string exactPictureNumber(std::string_view picture, float value) {
+    const PictureLayout layout = pictureLayout(picture);
+    if (!layout.hasField()) return std::string(picture);
+    std::string text(picture.substr(0, layout.fieldStart));
+    text += pictureField(value, layout.integerPlaces, layout.hasPoint, layout.decimals);
+    text += picture.substr(layout.fieldEnd);
     return text;
 }
 

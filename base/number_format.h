@@ -33,7 +33,10 @@ std::string exactRecordNumber(float value);
 
 // The value through a picture: literal characters copied, one field of '#' positions with at most
 // one '.', rounding half away from zero on the exact decimal value, "%" overflow forms.
+// (Values that fit their field take the quick arithmetic of fast_picture.h.)
 std::string pictureNumber(std::string_view picture, float value);
+// The same text made from the exact decimal value alone.
+std::string exactPictureNumber(std::string_view picture, float value);
 
 enum class ParseStatus { Ok, Malformed, OutOfRange };
 // value is 0 unless status is Ok.

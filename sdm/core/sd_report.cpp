@@ -1,8 +1,10 @@
 #include "sdm/core/sd_report.h"
 
 #include <cmath>
+#include <span>
 
 #include "base/checked.h"
+#include "base/fast_picture.h"
 #include "base/number_format.h"
 #include "base/text_pieces.h"
 
@@ -39,24 +41,40 @@ std::string SdReport::heading() const {
     return line + joined({" j ", "│"_cp, " P(j) ", "│"_cp, "C(j)", "║"_cp});
 }
 
-std::string SdReport::row(long column) const {
+void SdReport::appendRow(std::string& line, long column) const {
+    static const Picture countPicture("####│"_cp);
+    static const Picture gainPicture("##.####│"_cp);
+    static const Picture stepPicture("###│"_cp);
+    static const Picture reliabilityPicture("#.####│"_cp);
+    static const Picture costPicture("####║"_cp);
     const bool last = column == tables_.lastColumn();
-    std::string line(std::string_view("║"_cp));
-    for (long i = 1; i <= problem_.elementCount; ++i) line += pictureNumber("####│"_cp, tables_.count.at(i, column));
-    for (long i = 1; i <= problem_.elementCount; ++i)
-        line += last ? std::string("-------│"_cp)
-                     : pictureNumber("##.####│"_cp, roundedToFourDecimals(tables_.gain.at(i, column)));
-    line += pictureNumber("###│"_cp, static_cast<float>(column - 1));
-    line += pictureNumber("#.####│"_cp, roundedToFourDecimals(tables_.systemReliability[column - 1]));
-    line += pictureNumber("####║"_cp, tables_.systemCost[column - 1]);
-    return line;
+    const std::span<const float> counts = tables_.count.subsystems(column);
+    const std::span<const float> gains = tables_.gain.subsystems(column);
+    const auto n = static_cast<std::size_t>(problem_.elementCount);
+    line += "║"_cp;
+    for (std::size_t k = 0; k < n; ++k) countPicture.append(line, counts[k]);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (last)
+            line += "-------│"_cp;
+        else
+            gainPicture.append(line, roundedToFourDecimals(gains[k]));
+    }
+    stepPicture.append(line, static_cast<float>(column - 1));
+    reliabilityPicture.append(line, roundedToFourDecimals(tables_.systemReliability[column - 1]));
+    costPicture.append(line, tables_.systemCost[column - 1]);
 }
 
+// One line buffer serves every row: a row of n = 1000 is 13 kB.
 void SdReport::writeTable(const std::function<void(std::string_view)>& writeLine) const {
     writeLine(border("╔"_cp, "╤"_cp, "╗"_cp));
     writeLine(heading());
     writeLine(border("╟"_cp, "╪"_cp, "╢"_cp));
-    for (long column = 1; column <= tables_.lastColumn(); ++column) writeLine(row(column));
+    std::string line;
+    for (long column = 1; column <= tables_.lastColumn(); ++column) {
+        line.clear();
+        appendRow(line, column);
+        writeLine(line);
+    }
     writeLine(border("╚"_cp, "╧"_cp, "╝"_cp));
 }
 

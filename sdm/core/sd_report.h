@@ -37,7 +37,7 @@ public:
 private:
     std::string border(std::string_view left, std::string_view joint, std::string_view right) const;
     std::string heading() const;
-    std::string row(long column) const;
+    void appendRow(std::string& line, long column) const;
 
     const SdProblem& problem_;
     const StepTables& tables_;

@@ -1,0 +1,46 @@
+#pragma once
+// Picture texts of numbers at the speed of the reports: a picture taken apart once, and its
+// field written by double arithmetic wherever that arithmetic gives the very text of the exact
+// decimal value; every other value (the "%" forms, NaN, infinity, fields beyond what the
+// arithmetic holds) takes the exact decimal code of number_format.cpp.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace korav {
+
+// Where a picture's field stands and what it holds: its first run of '#', and a '.' with the
+// run of '#' after it when one follows directly.
+struct PictureLayout {
+    std::size_t fieldStart = 0;
+    std::size_t fieldEnd = 0;  // one past the field; fieldStart == fieldEnd when there is none
+    std::size_t integerPlaces = 0;
+    bool hasPoint = false;
+    int decimals = 0;
+
+    bool hasField() const { return fieldEnd != fieldStart; }
+    std::size_t fieldWidth() const { return fieldEnd - fieldStart; }
+};
+
+PictureLayout pictureLayout(std::string_view picture);
+
+// Writes the field's fieldWidth() characters for a value that fits the field without its "%"
+// form, when the double arithmetic proves the text; returns false, writing nothing, otherwise.
+bool writeQuickPictureField(const PictureLayout& layout, float value, char* field);
+
+// A picture for many values: pictureNumber(picture, value) without taking the picture apart
+// again for each of them.
+class Picture {
+public:
+    explicit Picture(std::string_view picture);
+
+    // Appends the picture text of the value.
+    void append(std::string& out, float value) const;
+    std::string text(float value) const;
+
+private:
+    std::string picture_;
+    PictureLayout layout_;
+};
+
+}  // namespace korav

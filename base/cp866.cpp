@@ -1,5 +1,8 @@
 #include "base/cp866.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace korav {
 
 std::optional<unsigned char> cp866Code(char32_t c) { return cp866_detail::encode(c); }
@@ -31,16 +34,53 @@ std::string toCp866(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// The UTF-8 bytes of every code's glyph, padded to four, with their count.
+struct Utf8Glyph {
+    char bytes[4];
+    unsigned char size;
+};
+
+const std::array<Utf8Glyph, 256>& utf8Glyphs() {
+    static const std::array<Utf8Glyph, 256> table = [] {
+        std::array<Utf8Glyph, 256> glyphs{};
+        for (std::size_t code = 0; code < 256; ++code) {
+            std::string bytes;
+            appendUtf8(bytes, cp866Glyph(static_cast<unsigned char>(code)));
+            std::copy(bytes.begin(), bytes.end(), glyphs[code].bytes);
+            glyphs[code].size = static_cast<unsigned char>(bytes.size());
+        }
+        return glyphs;
+    }();
+    return table;
+}
+
+bool isKeptControl(unsigned char code) { return code == '\r' || code == '\n' || code == '\t' || code == '\f'; }
+
+}  // namespace
+
+void appendFromCp866(std::string& out, std::string_view cp866, bool keepControls) {
+    const std::array<Utf8Glyph, 256>& glyphs = utf8Glyphs();
+    const std::size_t start = out.size();
+    // Four bytes of room for every code; each glyph is copied whole and the end moves by its size.
+    out.resize(start + 4 * cp866.size());
+    char* at = out.data() + start;
+    for (char ch : cp866) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (keepControls && isKeptControl(code)) {
+            *at++ = ch;
+            continue;
+        }
+        std::memcpy(at, glyphs[code].bytes, sizeof glyphs[code].bytes);
+        at += glyphs[code].size;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 std::string fromCp866(std::string_view cp866, bool keepControls) {
     std::string out;
-    out.reserve(cp866.size() * 2);
-    for (char ch : cp866) {
-        auto code = static_cast<unsigned char>(ch);
-        if (keepControls && (code == '\r' || code == '\n' || code == '\t' || code == '\f'))
-            out += ch;
-        else
-            appendUtf8(out, cp866Glyph(code));
-    }
+    appendFromCp866(out, cp866, keepControls);
     return out;
 }
 

@@ -104,6 +104,8 @@ std::string toCp866(std::string_view utf8);
 // CP866 text to UTF-8 as the screen shows it (box and block characters, arrows, Cyrillic);
 // with keepControls, CR, LF, tab and form feed stay themselves (for converted copies of reports).
 std::string fromCp866(std::string_view cp866, bool keepControls = false);
+// The same, appended to out: for converting long texts piece by piece.
+void appendFromCp866(std::string& out, std::string_view cp866, bool keepControls = false);
 // Appends one character as UTF-8.
 void appendUtf8(std::string& out, char32_t c);
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "base/checked.h"
@@ -18,6 +17,7 @@
 #include "base/number_format.h"
 #include "base/text_pieces.h"
 #include "console/keys.h"
+#include "console/viewer_copy.h"
 
 namespace korav {
 
@@ -77,9 +77,14 @@ PassLengths PassLengths::fromEnvironment() {
     return passes;
 }
 
+// Reports are written in pieces of this size (a line longer than that goes out by itself).
+constexpr std::size_t outputBufferSize = std::size_t{1} << 20;
+
 struct Console::Channel {
     FileMode mode;
     std::filesystem::path path;
+    // Declared before the stream, which flushes into it while it is closed.
+    std::unique_ptr<char[]> outputBuffer;
     std::ofstream out;
     std::string content;  // what is written for atomic output
     std::optional<RecordReader> reader;
@@ -310,6 +315,8 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
         std::string content = readWholeFile(open->path);
         open->reader.emplace(std::move(content), open->path.string());
     } else if (mode == FileMode::Output) {
+        open->outputBuffer = std::make_unique<char[]>(outputBufferSize);
+        open->out.rdbuf()->pubsetbuf(open->outputBuffer.get(), outputBufferSize);
         errno = 0;
         open->out.open(open->path, std::ios::binary | std::ios::trunc);
         if (!open->out) throw fileFailure(failure::PathFileAccessError, open->path, errno);
@@ -322,13 +329,14 @@ void Console::writeItems(int number, std::initializer_list<Item> items) {
 }
 
 void Console::printItems(int number, std::string_view text, bool lineEnd) {
-    std::string line(text);
-    if (lineEnd) line += "\r\n";
+    const std::string_view end = lineEnd ? "\r\n" : "";
     if (number == Printer) {
-        printerCopy_ += line;
+        printerCopy_.append(text).append(end);
         return;
     }
-    channel(number, true).write(line);
+    Channel& open = channel(number, true);
+    open.write(text);
+    open.write(end);
 }
 
 void Console::endPrintJob() {
@@ -451,15 +459,8 @@ int Console::runCommand(std::string_view commandLine) {
             std::filesystem::path report = diskName(argv[i]);
             std::ifstream in(report, std::ios::binary);
             if (in && copy.path.empty() && copy.makeDirectory()) {
-                std::ostringstream content;
-                content << in.rdbuf();
                 copy.path = copy.directory / ("korav-view-" + report.filename().string());
-                std::ofstream out(copy.path, std::ios::binary | std::ios::trunc);
-                std::string text = fromCp866(content.str(), true);
-                std::string plain;
-                for (std::size_t k = 0; k < text.size(); ++k)
-                    if (!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) plain += text[k];
-                out << plain;
+                writeViewerCopy(in, copy.path);
                 viewerArgv.push_back(copy.path.string());
             } else {
                 viewerArgv.push_back(report.string());

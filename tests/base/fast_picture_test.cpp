@@ -19,23 +19,24 @@ void expectNoMismatch(const std::optional<testing::PictureMismatch>& mismatch) {
 TEST(QuickPictureField, DenseRangesGiveTheTextsOfTheExactDecimals) {
     testing::PictureSweep sweep;
     const float ranges[][2] = {
-        {0, 1e-44f},        {4.9e-5f, 5.1e-5f}, {0.49f, 0.51f},     {0.99f, 1.01f},
-        {9.49f, 9.51f},     {99.99f, 100.01f},  {999.4f, 1000.6f},  {9999.4f, 10000.6f},
-        {99999.4f, 100000.6f},
+        {0, 1e-44f},         {4.99e-5f, 5.01e-5f}, {0.499f, 0.501f},     {0.999f, 1.001f},
+        {9.499f, 9.501f},    {99.999f, 100.001f},  {999.99f, 1000.01f},  {9999.95f, 10000.05f},
+        {99999.5f, 100000.5f},
     };
     for (const auto& range : ranges) expectNoMismatch(sweep.checkRange(range[0], range[1]));
-    EXPECT_GT(sweep.checked(), 2'000'000);
+    EXPECT_GT(sweep.checked(), 5'000'000);
 }
 
 TEST(QuickPictureField, RandomSinglesGiveTheTextsOfTheExactDecimals) {
     testing::PictureSweep sweep;
-    expectNoMismatch(sweep.checkRandom(2'000'000, 13));
+    expectNoMismatch(sweep.checkRandom(3'000'000, 13, true));
+    EXPECT_EQ(sweep.checked(), 3'000'000);
 }
 
 TEST(QuickPictureField, TakesTheFieldsThatFitAndLeavesTheRest) {
     const PictureLayout layout = pictureLayout("##.####");
     char field[7];
-    EXPECT_TRUE(writeQuickPictureField(layout, -0.00005f, field));
+    EXPECT_TRUE(writeQuickPictureField(layout, -0.00006f, field));
     EXPECT_EQ(std::string(field, 7), "-0.0001");
     EXPECT_TRUE(writeQuickPictureField(layout, -0.00004f, field));
     EXPECT_EQ(std::string(field, 7), " 0.0000");

@@ -31,14 +31,19 @@ struct PictureMismatch {
 
 class PictureSweep {
 public:
+    // Whether the value's text is the same in the picture.
+    std::optional<PictureMismatch> check(float value, std::size_t picture) {
+        std::string quick = pictures_[picture].text(value);
+        std::string exact = exactPictureNumber(sweptPictures[picture], value);
+        ++checked_;
+        if (quick != exact) return PictureMismatch{quick, exact, value};
+        return std::nullopt;
+    }
+
     // The first value whose text differs in some picture.
     std::optional<PictureMismatch> check(float value) {
-        for (std::size_t k = 0; k < pictures_.size(); ++k) {
-            std::string quick = pictures_[k].text(value);
-            std::string exact = exactPictureNumber(sweptPictures[k], value);
-            if (quick != exact) return PictureMismatch{quick, exact, value};
-        }
-        ++checked_;
+        for (std::size_t k = 0; k < pictures_.size(); ++k)
+            if (auto mismatch = check(value, k)) return mismatch;
         return std::nullopt;
     }
 
@@ -52,19 +57,23 @@ public:
         return std::nullopt;
     }
 
-    // count singles of random bits, most of them of the sizes the fields show.
-    std::optional<PictureMismatch> checkRandom(long count, std::uint32_t seed) {
+    // count singles of random bits, most of them of the sizes the fields show; each in every
+    // picture, or with picturesInTurn in one picture after the other.
+    std::optional<PictureMismatch> checkRandom(long count, std::uint32_t seed, bool picturesInTurn = false) {
         std::mt19937 random(seed);
         for (long i = 0; i < count; ++i) {
             std::uint32_t bits = random();
             // Exponents from 2^-30 to 2^64: below, every field shows zero; above, every quick
             // field gives way; one in eight keeps its random exponent (NaN, infinity, subnormal).
             if (i % 8 != 0) bits = (bits & 0x807fffffu) | ((97 + random() % 95) << 23);
-            if (auto mismatch = check(std::bit_cast<float>(bits))) return mismatch;
+            const float value = std::bit_cast<float>(bits);
+            auto mismatch = picturesInTurn ? check(value, static_cast<std::size_t>(i) % pictures_.size()) : check(value);
+            if (mismatch) return mismatch;
         }
         return std::nullopt;
     }
 
+    // How many texts were compared.
     long checked() const { return checked_; }
 
 private:

@@ -13,15 +13,6 @@ long double subsystemProbability(long double failure, long double elements) {
     return 1.0L - std::pow(failure, elements);
 }
 
-// The relative gain of one more element per unit of cost, for a subsystem of m elements.
-float gainOf(long double elements, float probability, float cost) {
-    const long double failure = 1.0L - probability;
-    // Two subtractions from 1 and then their difference.
-    const long double after = subsystemProbability(failure, elements + 1);
-    const long double before = subsystemProbability(failure, elements);
-    return storeSingle(checkedDivide(after - before, before * cost));
-}
-
 }  // namespace
 
 void SteepestDescent::setInitialSystemValues() {
@@ -35,12 +26,30 @@ void SteepestDescent::setInitialSystemValues() {
     tables_.systemCost[0] = sum;
 }
 
+const SteepestDescent::SubsystemProbabilities& SteepestDescent::probabilitiesOf(long subsystem, float elements) {
+    SubsystemProbabilities& kept = probabilities_[static_cast<std::size_t>(subsystem)];
+    const long double m = elements;
+    if (kept.elements == m) return kept;
+    const long double failure = 1.0L - problem_.probability[subsystem];
+    kept.withElements = kept.elements + 1 == m ? kept.withOneMore : subsystemProbability(failure, m);
+    kept.withOneMore = subsystemProbability(failure, m + 1);
+    kept.elements = m;
+    return kept;
+}
+
+// The relative gain of one more element per unit of cost: the two probabilities subtracted from
+// 1, then their difference.
+float SteepestDescent::gainOf(long subsystem, float elements) {
+    const SubsystemProbabilities& p = probabilitiesOf(subsystem, elements);
+    return storeSingle(checkedDivide(p.withOneMore - p.withElements, p.withElements * problem_.cost[subsystem]));
+}
+
 void SteepestDescent::computeGains(long column) {
     const std::span<const float> counts = tables_.count.subsystems(column);
     const std::span<float> gains = tables_.gain.subsystems(column);
     for (long i = 1; i <= problem_.elementCount; ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
-        gains[k] = gainOf(counts[k], problem_.probability[i], problem_.cost[i]);
+        gains[k] = gainOf(i, counts[k]);
     }
 }
 
@@ -50,7 +59,7 @@ void SteepestDescent::carryGains(long column, int chosen) {
     const auto k = static_cast<std::size_t>(chosen - 1);
     const auto n = static_cast<std::size_t>(problem_.elementCount);
     std::copy(previous.begin(), previous.begin() + k, gains.begin());
-    gains[k] = gainOf(tables_.count.subsystems(column)[k], problem_.probability[chosen], problem_.cost[chosen]);
+    gains[k] = gainOf(chosen, tables_.count.subsystems(column)[k]);
     std::copy(previous.begin() + k + 1, previous.begin() + n, gains.begin() + k + 1);
 }
 
@@ -80,11 +89,9 @@ void SteepestDescent::applyStep(int chosen) {
 
     // P(k) from P(k - 1): multiplied by the chosen subsystem's new probability before it is
     // divided by its old one.
-    const long double failure = 1.0L - problem_.probability[chosen];
-    const long double grownProbability = subsystemProbability(failure, static_cast<long double>(elements) + 1) *
-                                         tables_.systemReliability[step - 1];
+    const SubsystemProbabilities& p = probabilitiesOf(chosen, elements);
     tables_.systemReliability[step] =
-        storeSingle(checkedDivide(grownProbability, subsystemProbability(failure, elements)));
+        storeSingle(checkedDivide(p.withOneMore * tables_.systemReliability[step - 1], p.withElements));
     tables_.systemCost[step] =
         storeSingle(static_cast<long double>(tables_.systemCost[step - 1]) + problem_.cost[chosen]);
 }

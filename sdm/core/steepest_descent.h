@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "sdm/core/sd_problem.h"
 #include "sdm/core/step_tables.h"
@@ -13,7 +14,8 @@ namespace korav {
 // single range 6 and a column beyond the tables 9; no infinity or NaN reaches a table.
 class SteepestDescent {
 public:
-    SteepestDescent(const SdProblem& problem, StepTables& tables) : problem_(problem), tables_(tables) {}
+    SteepestDescent(const SdProblem& problem, StepTables& tables)
+        : problem_(problem), tables_(tables), probabilities_(static_cast<std::size_t>(problem.elementCount) + 1) {}
 
     // Entry 0 of the system tables from the entered elements: the product of the probabilities
     // and the sum of the costs, each running value rounded to a single in ascending order.
@@ -38,8 +40,20 @@ public:
     bool isFinished() const;
 
 private:
+    // 1 - q^m and 1 - q^(m + 1) of a subsystem with m elements, kept from the step that last
+    // needed them: a later step asks for the same powers again or for the next pair, and the
+    // power function gives the same bits for the same inputs.
+    struct SubsystemProbabilities {
+        long double elements = -1;
+        long double withElements = 0;
+        long double withOneMore = 0;
+    };
+    const SubsystemProbabilities& probabilitiesOf(long subsystem, float elements);
+    float gainOf(long subsystem, float elements);
+
     const SdProblem& problem_;
     StepTables& tables_;
+    std::vector<SubsystemProbabilities> probabilities_;
 };
 
 }  // namespace korav

@@ -230,14 +230,57 @@ TEST(SteepestDescent, InitialValuesRoundTheRunningProductAndSum) {
 
 namespace {
 
-// The run as it was first written: every gain of every column computed anew.
+// The run as it was first written: every gain of every column computed anew, every cell
+// through the checked accessors.
+long double subsystemProbability(long double failure, long double elements) {
+    return 1.0L - std::pow(failure, elements);
+}
+
+void computeEveryGain(const SdProblem& problem, StepTables& tables, long column) {
+    for (long i = 1; i <= problem.elementCount; ++i) {
+        const long double elements = tables.count.at(i, column);
+        const long double failure = 1.0L - problem.probability[i];
+        const long double after = subsystemProbability(failure, elements + 1);
+        const long double before = subsystemProbability(failure, elements);
+        tables.gain.at(i, column) = storeSingle(checkedDivide(after - before, before * problem.cost[i]));
+    }
+}
+
+int chooseByCheckedCells(const SdProblem& problem, const StepTables& tables, long column) {
+    int chosen = 1;
+    float greatest = tables.gain.at(1, column);
+    for (long i = 2; i <= problem.elementCount; ++i) {
+        if (tables.gain.at(i, column) > greatest) {
+            chosen = static_cast<int>(i);
+            greatest = tables.gain.at(i, column);
+        }
+    }
+    return chosen;
+}
+
+void stepByCheckedCells(const SdProblem& problem, StepTables& tables, int chosen) {
+    const long step = toInteger16(tables.stepCounter);
+    tables.stepCounter = storeSingle(static_cast<long double>(tables.stepCounter) + 1);
+    const long next = toInteger16(tables.stepCounter);
+    for (long i = 1; i <= problem.elementCount; ++i)
+        tables.count.at(i, next) = tables.count.at(i, step) + (i == chosen ? 1 : 0);
+    const float elements = tables.count.at(chosen, step);
+    tables.chosenCount[step] = elements;
+    const long double failure = 1.0L - problem.probability[chosen];
+    const long double grown = subsystemProbability(failure, static_cast<long double>(elements) + 1) *
+                              tables.systemReliability[step - 1];
+    tables.systemReliability[step] = storeSingle(checkedDivide(grown, subsystemProbability(failure, elements)));
+    tables.systemCost[step] =
+        storeSingle(static_cast<long double>(tables.systemCost[step - 1]) + problem.cost[chosen]);
+}
+
 std::string runComputingEveryGain(const SdProblem& problem, StepTables& tables) {
     SteepestDescent descent(problem, tables);
     try {
         do {
             const long column = toInteger16(tables.stepCounter);
-            descent.computeGains(column);
-            descent.applyStep(descent.chooseElement(column));
+            computeEveryGain(problem, tables, column);
+            stepByCheckedCells(problem, tables, chooseByCheckedCells(problem, tables, column));
         } while (!descent.isFinished());
     } catch (const Failure& failure) {
         return failure.what();

@@ -63,17 +63,21 @@ void SteepestDescent::carryGains(long column, int chosen) {
     std::copy(previous.begin() + k + 1, previous.begin() + n, gains.begin() + k + 1);
 }
 
+// The greatest gain first, then the first subsystem that has it: the subsystem the comparisons
+// one after the other would keep, as gains are never NaN. Four running maxima let the first
+// pass go at the processor's pace.
 int SteepestDescent::chooseElement(long column) const {
-    const std::span<const float> gains = tables_.gain.subsystems(column);
-    std::size_t chosen = 0;
-    float greatest = gains[0];
-    for (std::size_t k = 1; k < static_cast<std::size_t>(problem_.elementCount); ++k) {
-        if (gains[k] > greatest) {
-            chosen = k;
-            greatest = gains[k];
-        }
+    const std::span<const float> gains =
+        tables_.gain.subsystems(column).first(static_cast<std::size_t>(problem_.elementCount));
+    float greatest[4] = {gains[0], gains[0], gains[0], gains[0]};
+    std::size_t k = 0;
+    for (; k + 4 <= gains.size(); k += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            greatest[lane] = gains[k + lane] > greatest[lane] ? gains[k + lane] : greatest[lane];
     }
-    return static_cast<int>(chosen + 1);
+    for (; k < gains.size(); ++k) greatest[0] = gains[k] > greatest[0] ? gains[k] : greatest[0];
+    const float most = std::max(std::max(greatest[0], greatest[1]), std::max(greatest[2], greatest[3]));
+    return static_cast<int>(std::find(gains.begin(), gains.end(), most) - gains.begin()) + 1;
 }
 
 void SteepestDescent::applyStep(int chosen) {

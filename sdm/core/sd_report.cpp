@@ -20,9 +20,24 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
 
 }  // namespace
 
+namespace {
+
+// The nearest whole number, halves to the even one (nearbyint in the default rounding, without
+// its cost of saving and restoring the floating-point state): below 2^52 the addition of 2^52
+// leaves no fraction bits and rounds to even.
+double nearestWholeNumber(double value) {
+    constexpr double noFractionBits = 0x1p52;
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < noFractionBits)) return value;
+    return std::copysign((magnitude + noFractionBits) - noFractionBits, value);
+}
+
+}  // namespace
+
 float roundedToFourDecimals(float value) {
-    // A single times 10 000 is exact in extended precision, so the halves are true halves.
-    const long double tenThousandths = std::nearbyint(static_cast<long double>(value) * 10000.0L);
+    // A single times 10 000 is exact in double arithmetic (24 + 10 bits of significand, the rest
+    // a power of two), so the halves are true halves.
+    const long double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
     return storeSingle(tenThousandths / 10000.0L);
 }
 

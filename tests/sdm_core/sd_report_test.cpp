@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,4 +121,27 @@ TEST(SdReport, InputLinesShowEachElementInPlainNumbers) {
     EXPECT_EQ(fromCp866(lines[13]), " Вероятность безотказной работы  2 -го элемента :  1 ");
     EXPECT_EQ(fromCp866(lines[15]), " Стоимость элементов  1 -го вида :  12.5 ");
     EXPECT_EQ(fromCp866(lines[18]), " Вероятность для резервированной системы :  1 ");
+}
+
+// The rounding as it was first written, in extended precision with the library's nearbyint,
+// against every single of a few ranges around halves and millions of random singles.
+TEST(SdReport, RoundingToFourDecimalsGivesTheBitsOfExtendedPrecision) {
+    auto extended = [](float value) {
+        return storeSingle(std::nearbyint(static_cast<long double>(value) * 10000.0L) / 10000.0L);
+    };
+    auto expectSame = [&](float value) {
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(roundedToFourDecimals(value)), std::bit_cast<std::uint32_t>(extended(value)))
+            << std::hexfloat << value;
+    };
+    for (float low : {0.0f, 0.00005f, 0.99995f, 3.27675f, 4503599627370496.0f / 10000}) {
+        for (float value = low, k = 0; k < 200000; ++k, value = std::nextafter(value, 1e30f)) {
+            expectSame(value);
+            expectSame(-value);
+        }
+    }
+    std::mt19937 random(4);
+    for (int k = 0; k < 2'000'000; ++k) {
+        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(value)) expectSame(value);
+    }
 }

@@ -1,5 +1,4 @@
-// The steepest-descent run and the report's lines on problems that fill the step tables:
-// n elements of cost 1 with a cost limit that the (D - 1)-th step reaches, so J = D. The run is
+// The steepest-descent run and the report's lines on problems that fill the step tables. The run is
 // set against a memset of the tables' bytes, timed in the same run (ratio_to_memset).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,24 +10,13 @@
 
 #include "sdm/core/sd_report.h"
 #include "sdm/core/steepest_descent.h"
+#include "sdm_full_tables.h"
 
 namespace {
 
 using namespace korav;
 using Clock = std::chrono::steady_clock;
 
-SdProblem fullTableProblem(std::int16_t elements, std::int16_t dimension) {
-    SdProblem problem;
-    problem.taskKind = TaskKind::MaxReliability;
-    problem.stepDimension = dimension;
-    problem.createElementArrays(elements);
-    for (long i = 1; i <= elements; ++i) {
-        problem.probability[i] = 0.5f + 0.45f * static_cast<float>(i) / static_cast<float>(elements);
-        problem.cost[i] = 1;
-    }
-    problem.costLimit = static_cast<float>(elements) + static_cast<float>(dimension) - 1;
-    return problem;
-}
 
 StepTables freshTables(const SdProblem& problem) {
     StepTables tables(problem.stepDimension);
@@ -37,13 +25,9 @@ StepTables freshTables(const SdProblem& problem) {
     return tables;
 }
 
-double tableBytes(const SdProblem& problem) {
-    const double columns = problem.stepDimension + 1;
-    return (2 * (problem.elementCount + 1) * columns + 3 * columns) * sizeof(float);
-}
 
 void addMemoryCounters(benchmark::State& state, const SdProblem& problem) {
-    state.counters["tables_MiB"] = tableBytes(problem) / (1 << 20);
+    state.counters["tables_MiB"] = bench::tableBytes(problem) / (1 << 20);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_RSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
@@ -64,8 +48,7 @@ double memsetSeconds(std::size_t bytes) {
 }
 
 void runToTheLastColumn(benchmark::State& state) {
-    const SdProblem problem = fullTableProblem(static_cast<std::int16_t>(state.range(0)),
-                                               static_cast<std::int16_t>(state.range(1)));
+    const SdProblem problem = bench::fullTableProblem(state);
     long steps = 0;
     double fastest = 1e9;
     for (auto _ : state) {
@@ -80,15 +63,14 @@ void runToTheLastColumn(benchmark::State& state) {
     }
     state.counters["time_per_step"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    const double bound = memsetSeconds(static_cast<std::size_t>(tableBytes(problem)));
+    const double bound = memsetSeconds(static_cast<std::size_t>(bench::tableBytes(problem)));
     state.counters["memset_ms"] = bound * 1e3;
     state.counters["ratio_to_memset"] = fastest / bound;
     addMemoryCounters(state, problem);
 }
 
 void reportLines(benchmark::State& state) {
-    const SdProblem problem = fullTableProblem(static_cast<std::int16_t>(state.range(0)),
-                                               static_cast<std::int16_t>(state.range(1)));
+    const SdProblem problem = bench::fullTableProblem(state);
     StepTables tables = freshTables(problem);
     SteepestDescent(problem, tables).run();
     std::size_t bytes = 0;
@@ -101,13 +83,8 @@ void reportLines(benchmark::State& state) {
     addMemoryCounters(state, problem);
 }
 
-void sizes(benchmark::internal::Benchmark* benchmark) {
-    for (int elements : {10, 100, 1000})
-        for (int dimension : {1000, 32767}) benchmark->Args({elements, dimension});
-    benchmark->Unit(benchmark::kMillisecond);
-}
 
 }  // namespace
 
-BENCHMARK(runToTheLastColumn)->Apply(sizes);
-BENCHMARK(reportLines)->Apply(sizes);
+BENCHMARK(runToTheLastColumn)->Apply(bench::fullTableSizes);
+BENCHMARK(reportLines)->Apply(bench::fullTableSizes);

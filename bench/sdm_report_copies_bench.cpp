@@ -20,6 +20,7 @@
 #include "console/viewer_copy.h"
 #include "sdm/core/sd_report.h"
 #include "sdm/core/steepest_descent.h"
+#include "sdm_full_tables.h"
 
 namespace {
 
@@ -51,18 +52,6 @@ private:
     std::filesystem::path path_, previous_;
 };
 
-SdProblem fullTableProblem(std::int16_t elements, std::int16_t dimension) {
-    SdProblem problem;
-    problem.taskKind = TaskKind::MaxReliability;
-    problem.stepDimension = dimension;
-    problem.createElementArrays(elements);
-    for (long i = 1; i <= elements; ++i) {
-        problem.probability[i] = 0.9f;
-        problem.cost[i] = 1;
-    }
-    problem.costLimit = static_cast<float>(elements) + static_cast<float>(dimension) - 1;
-    return problem;
-}
 
 StepTables computedTables(const SdProblem& problem) {
     StepTables tables(problem.stepDimension);
@@ -109,43 +98,42 @@ void addRatio(benchmark::State& state, double fastest, const std::filesystem::pa
     state.counters["ratio_to_fwrite"] = fastest / bound;
 }
 
-void reportFile(benchmark::State& state) {
-    BenchDirectory directory;
-    const SdProblem problem = fullTableProblem(static_cast<std::int16_t>(state.range(0)),
-                                               static_cast<std::int16_t>(state.range(1)));
-    const StepTables tables = computedTables(problem);
+// The fastest of the iterations of the work, against one fwrite of the file it made.
+void timeAgainstFwrite(benchmark::State& state, const auto& work, const std::filesystem::path& made) {
+    double fastest = 1e9;
+    for (auto _ : state) fastest = std::min(fastest, secondsOf(work));
+    addRatio(state, fastest, made);
+}
+
+// The report written through a console of its own.
+void writeReport(const SdProblem& problem, const StepTables& tables) {
     UnreadViewer device;
     Console console(device, PassLengths{});
-    double fastest = 1e9;
-    for (auto _ : state) fastest = std::min(fastest, secondsOf([&] { writeReport(console, problem, tables); }));
-    addRatio(state, fastest, "report.sav");
+    writeReport(console, problem, tables);
+}
+
+void reportFile(benchmark::State& state) {
+    BenchDirectory directory;
+    const SdProblem problem = bench::fullTableProblem(state);
+    const StepTables tables = computedTables(problem);
+    timeAgainstFwrite(state, [&] { writeReport(problem, tables); }, "report.sav");
 }
 
 void viewerCopy(benchmark::State& state) {
     BenchDirectory directory;
-    const SdProblem problem = fullTableProblem(static_cast<std::int16_t>(state.range(0)),
-                                               static_cast<std::int16_t>(state.range(1)));
-    {
-        const StepTables tables = computedTables(problem);
-        UnreadViewer device;
-        Console console(device, PassLengths{});
-        writeReport(console, problem, tables);
-    }
-    double fastest = 1e9;
-    for (auto _ : state) {
-        fastest = std::min(fastest, secondsOf([&] {
-                               std::ifstream in("report.sav", std::ios::binary);
-                               writeViewerCopy(in, "copy.txt");
-                           }));
-    }
-    addRatio(state, fastest, "copy.txt");
+    const SdProblem problem = bench::fullTableProblem(state);
+    writeReport(problem, computedTables(problem));
+    timeAgainstFwrite(state, [] {
+        std::ifstream in("report.sav", std::ios::binary);
+        writeViewerCopy(in, "copy.txt");
+    }, "copy.txt");
 }
 
 // After Y: the tables made at the task question are run, the report written and the viewer's
 // copy made, as the program does them.
 void fromConfirmationToTheViewer(benchmark::State& state) {
     BenchDirectory directory;
-    const SdProblem problem = fullTableProblem(1000, 32767);
+    const SdProblem problem = bench::fullTableProblem(1000, 32767);
     ::setenv("KORAV_VIEWER", "true", 1);
     for (auto _ : state) {
         StepTables tables(problem.stepDimension);
@@ -160,8 +148,7 @@ void fromConfirmationToTheViewer(benchmark::State& state) {
         });
         state.SetIterationTime(seconds);
     }
-    const double columns = problem.stepDimension + 1;
-    const double tableBytes = (2 * (problem.elementCount + 1) * columns + 3 * columns) * sizeof(float);
+    const double tableBytes = bench::tableBytes(problem);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["tables_MiB"] = tableBytes / (1 << 20);
@@ -169,14 +156,9 @@ void fromConfirmationToTheViewer(benchmark::State& state) {
     state.counters["peak_to_tables"] = static_cast<double>(usage.ru_maxrss) * 1024 / tableBytes;
 }
 
-void sizes(benchmark::internal::Benchmark* benchmark) {
-    for (int elements : {10, 100, 1000})
-        for (int dimension : {1000, 32767}) benchmark->Args({elements, dimension});
-    benchmark->Unit(benchmark::kMillisecond);
-}
 
 }  // namespace
 
-BENCHMARK(reportFile)->Apply(sizes);
-BENCHMARK(viewerCopy)->Apply(sizes);
+BENCHMARK(reportFile)->Apply(bench::fullTableSizes);
+BENCHMARK(viewerCopy)->Apply(bench::fullTableSizes);
 BENCHMARK(fromConfirmationToTheViewer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

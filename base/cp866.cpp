@@ -42,38 +42,38 @@ struct Utf8Glyph {
     unsigned char size;
 };
 
-const std::array<Utf8Glyph, 256>& utf8Glyphs() {
-    static const std::array<Utf8Glyph, 256> table = [] {
-        std::array<Utf8Glyph, 256> glyphs{};
-        for (std::size_t code = 0; code < 256; ++code) {
-            std::string bytes;
-            appendUtf8(bytes, cp866Glyph(static_cast<unsigned char>(code)));
-            std::copy(bytes.begin(), bytes.end(), glyphs[code].bytes);
-            glyphs[code].size = static_cast<unsigned char>(bytes.size());
-        }
-        return glyphs;
-    }();
-    return table;
-}
+using Utf8Glyphs = std::array<Utf8Glyph, 256>;
 
-bool isKeptControl(unsigned char code) { return code == '\r' || code == '\n' || code == '\t' || code == '\f'; }
+// The glyph of every code, or with keptControls CR, LF, tab and form feed as themselves.
+Utf8Glyphs makeUtf8Glyphs(bool keptControls) {
+    Utf8Glyphs glyphs{};
+    for (std::size_t code = 0; code < 256; ++code) {
+        std::string bytes;
+        const bool control = code == '\r' || code == '\n' || code == '\t' || code == '\f';
+        if (keptControls && control)
+            bytes = static_cast<char>(code);
+        else
+            appendUtf8(bytes, cp866Glyph(static_cast<unsigned char>(code)));
+        std::copy(bytes.begin(), bytes.end(), glyphs[code].bytes);
+        glyphs[code].size = static_cast<unsigned char>(bytes.size());
+    }
+    return glyphs;
+}
 
 }  // namespace
 
 void appendFromCp866(std::string& out, std::string_view cp866, bool keepControls) {
-    const std::array<Utf8Glyph, 256>& glyphs = utf8Glyphs();
+    static const Utf8Glyphs screenGlyphs = makeUtf8Glyphs(false);
+    static const Utf8Glyphs copyGlyphs = makeUtf8Glyphs(true);
+    const Utf8Glyphs& glyphs = keepControls ? copyGlyphs : screenGlyphs;
     const std::size_t start = out.size();
     // Four bytes of room for every code; each glyph is copied whole and the end moves by its size.
     out.resize(start + 4 * cp866.size());
     char* at = out.data() + start;
     for (char ch : cp866) {
-        const auto code = static_cast<unsigned char>(ch);
-        if (keepControls && isKeptControl(code)) {
-            *at++ = ch;
-            continue;
-        }
-        std::memcpy(at, glyphs[code].bytes, sizeof glyphs[code].bytes);
-        at += glyphs[code].size;
+        const Utf8Glyph& glyph = glyphs[static_cast<unsigned char>(ch)];
+        std::memcpy(at, glyph.bytes, sizeof glyph.bytes);
+        at += glyph.size;
     }
     out.resize(static_cast<std::size_t>(at - out.data()));
 }

@@ -1,5 +1,6 @@
 #include "base/fast_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,8 +27,8 @@ constexpr std::array<std::uint64_t, quickDecimalsLimit + 1> powersOfTen = [] {
 }();
 // Scaled values below this are whole numbers of at most 18 digits once rounded.
 constexpr double quickScaledLimit = 1e18;
-// The widest field written through the stack buffer of Picture::append.
-constexpr std::size_t quickFieldWidthLimit = 48;
+// The longest picture whose quick text is made on the stack.
+constexpr std::size_t quickTextLimit = 64;
 
 }  // namespace
 
@@ -52,20 +53,14 @@ PictureLayout pictureLayout(std::string_view picture) {
 
 namespace {
 
-// round(|value| × 10^d) with halves away from zero, as the exact decimal code rounds: the whole
-// part and the exact remainder of a double are compared with one half. The decimals are a
-// constant here, so the divisions by their power of ten are multiplications.
+// The field of a value already scaled by 10^d and rounded, from its magnitude and sign; false
+// when it does not fit the places. The decimals are a constant here, so the divisions by their
+// power of ten are multiplications.
 template <int decimals>
-bool writeField(const PictureLayout& layout, float value, char* field) {
+bool writeScaledField(const PictureLayout& layout, std::uint64_t rounded, bool negative, char* field) {
     constexpr std::uint64_t scale = powersOfTen[decimals];
-    const double scaled = std::fabs(static_cast<double>(value)) * static_cast<double>(scale);
-    if (!(scaled < quickScaledLimit)) return false;
-    auto rounded = static_cast<std::uint64_t>(scaled);
-    if (scaled - static_cast<double>(rounded) >= 0.5) ++rounded;
-
     std::uint64_t whole = rounded / scale;
     std::uint64_t fraction = rounded % scale;
-    const bool negative = std::signbit(value) && rounded != 0;
     std::size_t wholeDigits = 0;
     for (std::uint64_t rest = whole; rest != 0; rest /= 10) ++wholeDigits;
     // A value below one shows its zero unless the point follows a sign that fills the places.
@@ -84,12 +79,29 @@ bool writeField(const PictureLayout& layout, float value, char* field) {
     return true;
 }
 
+// round(|value| × 10^d) with halves away from zero, as the exact decimal code rounds: the whole
+// part and the exact remainder of a double are compared with one half.
+template <int decimals>
+bool writeField(const PictureLayout& layout, float value, char* field) {
+    const double scaled = std::fabs(static_cast<double>(value)) * static_cast<double>(powersOfTen[decimals]);
+    if (!(scaled < quickScaledLimit)) return false;
+    auto rounded = static_cast<std::uint64_t>(scaled);
+    if (scaled - static_cast<double>(rounded) >= 0.5) ++rounded;
+    return writeScaledField<decimals>(layout, rounded, std::signbit(value) && rounded != 0, field);
+}
+
 template <std::size_t... decimals>
 constexpr auto fieldWriters(std::index_sequence<decimals...>) {
     return std::array{&writeField<static_cast<int>(decimals)>...};
 }
 
+template <std::size_t... decimals>
+constexpr auto scaledFieldWriters(std::index_sequence<decimals...>) {
+    return std::array{&writeScaledField<static_cast<int>(decimals)>...};
+}
+
 constexpr auto quickFieldWriters = fieldWriters(std::make_index_sequence<quickDecimalsLimit + 1>());
+constexpr auto quickScaledFieldWriters = scaledFieldWriters(std::make_index_sequence<quickDecimalsLimit + 1>());
 
 }  // namespace
 
@@ -98,22 +110,39 @@ bool writeQuickPictureField(const PictureLayout& layout, float value, char* fiel
     return quickFieldWriters[static_cast<std::size_t>(layout.decimals)](layout, value, field);
 }
 
-Picture::Picture(std::string_view picture) : picture_(picture), layout_(pictureLayout(picture)) {}
+Picture::Picture(std::string_view picture)
+    : picture_(picture),
+      layout_(pictureLayout(picture)),
+      quick_(layout_.hasField() && layout_.decimals <= quickDecimalsLimit && picture_.size() <= quickTextLimit) {}
+
+// The quick text is made whole on the stack and appended at once.
+template <typename WriteField>
+bool Picture::appendQuick(std::string& out, const WriteField& writeField) const {
+    if (!quick_) return false;
+    char text[quickTextLimit];
+    const std::string_view picture(picture_);
+    const std::string_view head = picture.substr(0, layout_.fieldStart), tail = picture.substr(layout_.fieldEnd);
+    if (!writeField(text + head.size())) return false;
+    head.copy(text, head.size());
+    tail.copy(text + head.size() + layout_.fieldWidth(), tail.size());
+    out.append(text, picture.size());
+    return true;
+}
 
 void Picture::append(std::string& out, float value) const {
     if (!layout_.hasField()) {
         out += picture_;
         return;
     }
-    char field[quickFieldWidthLimit];
-    if (layout_.fieldWidth() <= sizeof field && writeQuickPictureField(layout_, value, field)) {
-        const std::string_view picture(picture_);
-        out.append(picture.substr(0, layout_.fieldStart));
-        out.append(field, layout_.fieldWidth());
-        out.append(picture.substr(layout_.fieldEnd));
-        return;
-    }
+    const auto writer = quickFieldWriters[static_cast<std::size_t>(std::min(layout_.decimals, quickDecimalsLimit))];
+    if (std::isfinite(value) && appendQuick(out, [&](char* field) { return writer(layout_, value, field); })) return;
     out += exactPictureNumber(picture_, value);
+}
+
+bool Picture::appendScaled(std::string& out, std::uint64_t magnitude, bool negative) const {
+    const auto writer =
+        quickScaledFieldWriters[static_cast<std::size_t>(std::min(layout_.decimals, quickDecimalsLimit))];
+    return appendQuick(out, [&](char* field) { return writer(layout_, magnitude, negative && magnitude != 0, field); });
 }
 
 std::string Picture::text(float value) const {

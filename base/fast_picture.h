@@ -4,6 +4,7 @@
 // decimal value; every other value (the "%" forms, NaN, infinity, fields beyond what the
 // arithmetic holds) takes the exact decimal code of number_format.cpp.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,18 @@ public:
     // Appends the picture text of the value.
     void append(std::string& out, float value) const;
     std::string text(float value) const;
+    // Appends the text of a value whose magnitude scaled by 10^decimals and rounded is given,
+    // when that fits the field without its "%" form (a sign only for a magnitude above 0);
+    // returns false, appending nothing, otherwise.
+    bool appendScaled(std::string& out, std::uint64_t magnitude, bool negative) const;
 
 private:
+    template <typename WriteField>
+    bool appendQuick(std::string& out, const WriteField& writeField) const;
+
     std::string picture_;
     PictureLayout layout_;
+    bool quick_;  // the field's decimals and the picture's length let the quick text be tried
 };
 
 }  // namespace korav

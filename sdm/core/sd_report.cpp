@@ -1,6 +1,7 @@
 #include "sdm/core/sd_report.h"
 
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "base/checked.h"
@@ -41,6 +42,23 @@ float roundedToFourDecimals(float value) {
     return storeSingle(tenThousandths / 10000.0L);
 }
 
+namespace {
+
+// The text of roundedToFourDecimals(value) through a picture of four decimals. While N, the
+// value's nearest whole number of ten-thousandths, is below 10^6 in magnitude, the single nearest
+// N / 10^4 lies within 0.04 ten-thousandths of it, so the field shows N's digits and N's sign:
+// the field is written from N. Larger values take the rounded single.
+void appendFourDecimals(std::string& line, const Picture& picture, float value) {
+    const double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
+    const double magnitude = std::fabs(tenThousandths);
+    if (magnitude < 1e6 &&
+        picture.appendScaled(line, static_cast<std::uint64_t>(magnitude), std::signbit(tenThousandths)))
+        return;
+    picture.append(line, roundedToFourDecimals(value));
+}
+
+}  // namespace
+
 std::string SdReport::border(std::string_view left, std::string_view joint, std::string_view right) const {
     const long n = problem_.elementCount;
     const std::string countColumn = repeated("═"_cp, 4) + std::string(joint);
@@ -72,10 +90,10 @@ void SdReport::appendRow(std::string& line, long column) const {
         if (last)
             line += "-------│"_cp;
         else
-            gainPicture.append(line, roundedToFourDecimals(gains[k]));
+            appendFourDecimals(line, gainPicture, gains[k]);
     }
     stepPicture.append(line, static_cast<float>(column - 1));
-    reliabilityPicture.append(line, roundedToFourDecimals(tables_.systemReliability[column - 1]));
+    appendFourDecimals(line, reliabilityPicture, tables_.systemReliability[column - 1]);
     costPicture.append(line, tables_.systemCost[column - 1]);
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/checked.h"
 #include "base/cp866.h"
+#include "base/number_format.h"
 #include "golden.h"
 #include "sd_problems.h"
 #include "sdm/core/steepest_descent.h"
@@ -143,5 +145,63 @@ TEST(SdReport, RoundingToFourDecimalsGivesTheBitsOfExtendedPrecision) {
     for (int k = 0; k < 2'000'000; ++k) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
         if (std::isfinite(value)) expectSame(value);
+    }
+}
+
+namespace {
+
+float extendedRounding(float value) {
+    return storeSingle(std::nearbyint(static_cast<long double>(value) * 10000.0L) / 10000.0L);
+}
+
+// A table row as it was first made: every field through the exact decimal code.
+std::string rowThroughExactDecimals(const SdProblem& problem, const StepTables& tables, long column) {
+    std::string line("║"_cp);
+    for (long i = 1; i <= problem.elementCount; ++i) line += exactPictureNumber("####│"_cp, tables.count.at(i, column));
+    for (long i = 1; i <= problem.elementCount; ++i)
+        line += column == tables.lastColumn() ? std::string("-------│"_cp)
+                                              : exactPictureNumber("##.####│"_cp, extendedRounding(tables.gain.at(i, column)));
+    line += exactPictureNumber("###│"_cp, static_cast<float>(column - 1));
+    line += exactPictureNumber("#.####│"_cp, extendedRounding(tables.systemReliability[column - 1]));
+    line += exactPictureNumber("####║"_cp, tables.systemCost[column - 1]);
+    return line;
+}
+
+}  // namespace
+
+// Tables of random values of every size a field shows, with and without its "%" form.
+TEST(SdReport, RowsAreTheTextsOfTheExactDecimals) {
+    std::mt19937 random(1000);
+    auto anySize = [&] {
+        const float magnitude = std::ldexp(std::uniform_real_distribution<float>(1, 2)(random),
+                                           static_cast<int>(random() % 60) - 40);
+        return random() % 2 == 0 ? magnitude : -magnitude;
+    };
+    auto nearHalf = [&] {
+        // Odd multiples of 1/32 are true halves of the last place; the others lie next to halves.
+        if (random() % 3 == 0) return static_cast<float>(2 * static_cast<int>(random() % 4000) - 3999) / 32;
+        const float half = (static_cast<float>(random() % 2000000) - 1000000.0f + 0.5f) / 10000.0f;
+        return std::nextafter(half, random() % 2 == 0 ? 1e30f : -1e30f);
+    };
+    for (int trial = 0; trial < 40; ++trial) {
+        SdProblem problem = korav::testing::problemOf(TaskKind::MinCost, {{0.9f, 1}, {0.8f, 2}, {0.7f, 3}}, 0.9f, 300);
+        problem.createElementArrays(static_cast<std::int16_t>(1 + random() % 30));
+        StepTables tables(problem.stepDimension);
+        tables.createElementTables(problem.elementCount);
+        tables.stepCounter = static_cast<float>(2 + random() % 299);
+        for (long column = 0; column <= tables.lastColumn(); ++column) {
+            tables.systemReliability[column] = random() % 2 == 0 ? anySize() : nearHalf();
+            tables.systemCost[column] = anySize();
+            for (long i = 1; i <= problem.elementCount; ++i) {
+                tables.count.at(i, column) = random() % 4 == 0 ? anySize() : static_cast<float>(random() % 12000);
+                tables.gain.at(i, column) = random() % 2 == 0 ? anySize() : nearHalf();
+            }
+        }
+        std::vector<std::string> rows;
+        SdReport(problem, tables).writeTable([&](std::string_view line) { rows.emplace_back(line); });
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(tables.lastColumn()) + 4);
+        for (long column = 1; column <= tables.lastColumn(); ++column)
+            ASSERT_EQ(rows[static_cast<std::size_t>(column) + 2], rowThroughExactDecimals(problem, tables, column))
+                << "trial " << trial << ", column " << column;
     }
 }

@@ -1,5 +1,6 @@
 #include "sdm/core/sd_report.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -74,38 +75,88 @@ std::string SdReport::heading() const {
     return line + joined({" j ", "│"_cp, " P(j) ", "│"_cp, "C(j)", "║"_cp});
 }
 
-void SdReport::appendRow(std::string& line, long column) const {
-    static const Picture countPicture("####│"_cp);
-    static const Picture gainPicture("##.####│"_cp);
-    static const Picture stepPicture("###│"_cp);
-    static const Picture reliabilityPicture("#.####│"_cp);
-    static const Picture costPicture("####║"_cp);
+namespace {
+
+const Picture countPicture("####│"_cp);
+const Picture gainPicture("##.####│"_cp);
+const Picture stepPicture("###│"_cp);
+const Picture reliabilityPicture("#.####│"_cp);
+const Picture costPicture("####║"_cp);
+// The bytes of a count field and of a gain field when the value fits them; a row starts with
+// one byte of border.
+constexpr std::size_t countWidth = 5;
+constexpr std::size_t gainWidth = 8;
+constexpr std::size_t rowStart = 1;
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+}  // namespace
+
+bool SdReport::appendRow(std::string& line, long column) const {
     const bool last = column == tables_.lastColumn();
     const std::span<const float> counts = tables_.count.subsystems(column);
     const std::span<const float> gains = tables_.gain.subsystems(column);
     const auto n = static_cast<std::size_t>(problem_.elementCount);
     line += "║"_cp;
     for (std::size_t k = 0; k < n; ++k) countPicture.append(line, counts[k]);
+    const bool countsFit = line.size() == rowStart + countWidth * n;
     for (std::size_t k = 0; k < n; ++k) {
         if (last)
             line += "-------│"_cp;
         else
             appendFourDecimals(line, gainPicture, gains[k]);
     }
+    const bool fieldsFit = countsFit && line.size() == rowStart + (countWidth + gainWidth) * n;
+    appendRowEnd(line, column);
+    return fieldsFit;
+}
+
+bool SdReport::rewriteRow(std::string& line, long column) const {
+    const std::span<const float> counts = tables_.count.subsystems(column);
+    const std::span<const float> previousCounts = tables_.count.subsystems(column - 1);
+    const std::span<const float> gains = tables_.gain.subsystems(column);
+    const std::span<const float> previousGains = tables_.gain.subsystems(column - 1);
+    const auto n = static_cast<std::size_t>(problem_.elementCount);
+    std::string field;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (sameBits(counts[k], previousCounts[k])) continue;
+        field.clear();
+        countPicture.append(field, counts[k]);
+        if (field.size() != countWidth) return false;
+        line.replace(rowStart + countWidth * k, countWidth, field);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (sameBits(gains[k], previousGains[k])) continue;
+        field.clear();
+        appendFourDecimals(field, gainPicture, gains[k]);
+        if (field.size() != gainWidth) return false;
+        line.replace(rowStart + countWidth * n + gainWidth * k, gainWidth, field);
+    }
+    line.resize(rowStart + (countWidth + gainWidth) * n);
+    appendRowEnd(line, column);
+    return true;
+}
+
+void SdReport::appendRowEnd(std::string& line, long column) const {
     stepPicture.append(line, static_cast<float>(column - 1));
     appendFourDecimals(line, reliabilityPicture, tables_.systemReliability[column - 1]);
     costPicture.append(line, tables_.systemCost[column - 1]);
 }
 
-// One line buffer serves every row: a row of n = 1000 is 13 kB.
+// One line buffer serves every row (a row of n = 1000 is 13 kB). A step changes one count and
+// one gain, and the same bits give the same text: a row whose count and gain fields all have
+// their width is made from the row before it by writing again the fields whose values changed.
 void SdReport::writeTable(const std::function<void(std::string_view)>& writeLine) const {
     writeLine(border("╔"_cp, "╤"_cp, "╗"_cp));
     writeLine(heading());
     writeLine(border("╟"_cp, "╪"_cp, "╢"_cp));
     std::string line;
+    bool previousFits = false;
     for (long column = 1; column <= tables_.lastColumn(); ++column) {
-        line.clear();
-        appendRow(line, column);
+        if (!(previousFits && column != tables_.lastColumn() && rewriteRow(line, column))) {
+            line.clear();
+            previousFits = appendRow(line, column);
+        }
         writeLine(line);
     }
     writeLine(border("╚"_cp, "╧"_cp, "╝"_cp));

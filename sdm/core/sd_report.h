@@ -37,7 +37,12 @@ public:
 private:
     std::string border(std::string_view left, std::string_view joint, std::string_view right) const;
     std::string heading() const;
-    void appendRow(std::string& line, long column) const;
+    // Appends the row of a column; true when its count and gain fields all have their width.
+    bool appendRow(std::string& line, long column) const;
+    // Makes the row of the column before, held in line, the row of this one; false (line left
+    // unusable) when a field that changed does not have its width.
+    bool rewriteRow(std::string& line, long column) const;
+    void appendRowEnd(std::string& line, long column) const;
 
     const SdProblem& problem_;
     const StepTables& tables_;

@@ -169,7 +169,8 @@ std::string rowThroughExactDecimals(const SdProblem& problem, const StepTables& 
 
 }  // namespace
 
-// Tables of random values of every size a field shows, with and without its "%" form.
+// Tables of random values of every size a field shows, with and without its "%" form, each
+// column new or a few cells changed from the one before.
 TEST(SdReport, RowsAreTheTextsOfTheExactDecimals) {
     std::mt19937 random(1000);
     auto anySize = [&] {
@@ -183,16 +184,23 @@ TEST(SdReport, RowsAreTheTextsOfTheExactDecimals) {
         const float half = (static_cast<float>(random() % 2000000) - 1000000.0f + 0.5f) / 10000.0f;
         return std::nextafter(half, random() % 2 == 0 ? 1e30f : -1e30f);
     };
-    for (int trial = 0; trial < 40; ++trial) {
+    for (int trial = 0; trial < 60; ++trial) {
         SdProblem problem = korav::testing::problemOf(TaskKind::MinCost, {{0.9f, 1}, {0.8f, 2}, {0.7f, 3}}, 0.9f, 300);
         problem.createElementArrays(static_cast<std::int16_t>(1 + random() % 30));
         StepTables tables(problem.stepDimension);
         tables.createElementTables(problem.elementCount);
         tables.stepCounter = static_cast<float>(2 + random() % 299);
+        // Half of the trials change a few cells from one column to the next, as steps do.
+        const bool fewChanges = trial % 2 == 0;
         for (long column = 0; column <= tables.lastColumn(); ++column) {
             tables.systemReliability[column] = random() % 2 == 0 ? anySize() : nearHalf();
             tables.systemCost[column] = anySize();
             for (long i = 1; i <= problem.elementCount; ++i) {
+                if (fewChanges && column > 0 && random() % 8 != 0) {
+                    tables.count.at(i, column) = tables.count.at(i, column - 1);
+                    tables.gain.at(i, column) = tables.gain.at(i, column - 1);
+                    continue;
+                }
                 tables.count.at(i, column) = random() % 4 == 0 ? anySize() : static_cast<float>(random() % 12000);
                 tables.gain.at(i, column) = random() % 2 == 0 ? anySize() : nearHalf();
             }

@@ -331,7 +331,8 @@ void Console::writeItems(int number, std::initializer_list<Item> items) {
 void Console::printItems(int number, std::string_view text, bool lineEnd) {
     const std::string_view end = lineEnd ? "\r\n" : "";
     if (number == Printer) {
-        printerCopy_.append(text).append(end);
+        spoolPrinterCopy(text);
+        spoolPrinterCopy(end);
         return;
     }
     Channel& open = channel(number, true);
@@ -339,11 +340,28 @@ void Console::printItems(int number, std::string_view text, bool lineEnd) {
     open.write(end);
 }
 
+namespace {
+
+Failure printerCopyFailure() { return Failure(failure::DeviceFault, std::string("printer copy: ") + std::strerror(errno)); }
+
+}  // namespace
+
+void Console::spoolPrinterCopy(std::string_view text) {
+    if (!printerSpool_) {
+        printerSpool_.reset(std::tmpfile());
+        if (!printerSpool_) throw printerCopyFailure();
+    }
+    if (std::fwrite(text.data(), 1, text.size(), printerSpool_.get()) != text.size()) throw printerCopyFailure();
+    printerCopyBytes_ += text.size();
+}
+
 void Console::endPrintJob() {
-    if (printerCopy_.empty()) return;
-    std::string copy = std::move(printerCopy_);
-    printerCopy_.clear();
-    device_.print(copy);
+    const std::unique_ptr<std::FILE, FileCloser> spool = std::move(printerSpool_);
+    const bool empty = printerCopyBytes_ == 0;
+    printerCopyBytes_ = 0;
+    if (!spool || empty) return;
+    if (std::fflush(spool.get()) != 0 || std::fseek(spool.get(), 0, SEEK_SET) != 0) throw printerCopyFailure();
+    device_.print(::fileno(spool.get()));
 }
 
 RecordReader& Console::records(int number) { return *channel(number, false).reader; }

@@ -2,6 +2,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -102,13 +103,20 @@ private:
     std::string waitUntilKey(Cursor cursor);
     std::string inputItem(InputKind kind, std::int16_t* integer, float* single);
     Channel& channel(int number, bool writing);
+    void spoolPrinterCopy(std::string_view text);
 
     Device& device_;
     PassLengths passes_;
     ScreenModel screen_;
     std::uint32_t randomState_ = 327680;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
     std::array<std::unique_ptr<Channel>, 16> channels_;
-    std::string printerCopy_;
+    // The printer copy collected so far, in a temporary file that vanishes when closed.
+    std::unique_ptr<std::FILE, FileCloser> printerSpool_;
+    std::uint64_t printerCopyBytes_ = 0;
 };
 
 // Replaces the file's content as one step: a temporary file beside it is written, flushed and

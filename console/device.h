@@ -37,8 +37,9 @@ public:
     virtual void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) = 0;
     // The local time of day as "hh:mm:ss".
     virtual std::string timeOfDay() = 0;
-    // A finished print job: the printer copy, CP866 text with CR LF.
-    virtual void print(std::string_view printerCopy) = 0;
+    // A finished print job: the printer copy, CP866 text with CR LF, in an open file read from
+    // its current offset (a report of any size is spooled, never held in memory).
+    virtual void print(int printerCopyFile) = 0;
     // Runs a program with arguments (no shell) and waits for it; the terminal is handed to it
     // and the screen is shown again afterwards. Returns its exit status.
     virtual int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) = 0;

@@ -53,9 +53,9 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
-}  // namespace
-
-int runProcess(const std::vector<std::string>& argv, std::optional<std::string_view> standardInput) {
+// The program's standard input is the bytes (through a pipe), or the open file, or neither.
+int runWithInput(const std::vector<std::string>& argv, std::optional<std::string_view> standardInput,
+                 int standardInputFile) {
     if (argv.empty() || argv[0].empty()) return CannotStart;
     // Everything the child needs is prepared before fork: it only calls async-signal-safe functions.
     std::vector<char*> arguments;
@@ -70,6 +70,7 @@ int runProcess(const std::vector<std::string>& argv, std::optional<std::string_v
     if (child == 0) {
         ignored.resetInChild();
         if (standardInput && ::dup2(inputPipe[0], STDIN_FILENO) < 0) ::_exit(CannotStart);
+        if (standardInputFile >= 0 && ::dup2(standardInputFile, STDIN_FILENO) < 0) ::_exit(CannotStart);
         ::execvp(arguments[0], arguments.data());
         ::_exit(CannotStart);
     }
@@ -87,6 +88,16 @@ int runProcess(const std::vector<std::string>& argv, std::optional<std::string_v
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return CannotStart;
+}
+
+}  // namespace
+
+int runProcess(const std::vector<std::string>& argv, std::optional<std::string_view> standardInput) {
+    return runWithInput(argv, standardInput, -1);
+}
+
+int runProcess(const std::vector<std::string>& argv, int standardInputFile) {
+    return runWithInput(argv, std::nullopt, standardInputFile);
 }
 
 }  // namespace korav

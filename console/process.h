@@ -14,5 +14,7 @@ namespace korav {
 // Returns the exit status; 128 + the signal number when the program was killed by a signal;
 // 127 when it could not be started.
 int runProcess(const std::vector<std::string>& argv, std::optional<std::string_view> standardInput);
+// The same with an open file (from its current offset) as the program's standard input.
+int runProcess(const std::vector<std::string>& argv, int standardInputFile);
 
 }  // namespace korav

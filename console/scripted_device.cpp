@@ -1,5 +1,8 @@
 #include "console/scripted_device.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +95,18 @@ void ScriptedDevice::idle(const ScreenModel& screen, std::chrono::nanoseconds du
     ++idleRuns_;
     virtualTime_ += duration;
     if (observer_) observer_(screen);
+}
+
+void ScriptedDevice::print(int printerCopyFile) {
+    std::string copy;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(printerCopyFile, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        copy.append(buffer, static_cast<std::size_t>(got));
+    }
+    printJobs_.push_back(std::move(copy));
 }
 
 int ScriptedDevice::runCommand(const std::vector<std::string>& argv, const ScreenModel&) {

@@ -78,7 +78,7 @@ public:
                         Cursor cursor) override;
     void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) override;
     std::string timeOfDay() override { return timeOfDay_; }
-    void print(std::string_view printerCopy) override { printJobs_.emplace_back(printerCopy); }
+    void print(int printerCopyFile) override;
     int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) override;
     void replaceProgram(const std::string& path) override;
     void endProgram(int status) override;

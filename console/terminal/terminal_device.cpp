@@ -437,9 +437,9 @@ std::string TerminalDevice::timeOfDay() {
     return text;
 }
 
-void TerminalDevice::print(std::string_view printerCopy) {
+void TerminalDevice::print(int printerCopyFile) {
     std::vector<std::string> argv = printerCommand();
-    int status = runProcess(argv, printerCopy);
+    int status = runProcess(argv, printerCopyFile);
     // Whatever the printer command wrote went over the screen.
     fullRedraw_ = true;
     if (status != 0)

@@ -32,7 +32,7 @@ public:
     void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) override;
     std::string timeOfDay() override;
     // Runs $KORAV_PRINTER (split at blanks) or lp with the copy on its standard input.
-    void print(std::string_view printerCopy) override;
+    void print(int printerCopyFile) override;
     int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) override;
     [[noreturn]] void replaceProgram(const std::string& path) override;
     [[noreturn]] void endProgram(int status) override;

@@ -33,9 +33,9 @@ namespace {
 class SessionDevice : public ScriptedDevice {
 public:
     bool printerFails = false;
-    void print(std::string_view printerCopy) override {
+    void print(int printerCopyFile) override {
         if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
-        ScriptedDevice::print(printerCopy);
+        ScriptedDevice::print(printerCopyFile);
     }
 };
 

@@ -4,8 +4,10 @@
 
 #include <csignal>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/failure.h"
 #include "console/terminal/terminal_device.h"
@@ -16,6 +18,23 @@ using korav::testing::failureOf;
 using korav::testing::fileContent;
 
 namespace {
+
+// The bytes in a temporary file, open at its start, as the console spools a printer copy.
+class SpooledCopy {
+public:
+    explicit SpooledCopy(std::string_view bytes) : spool_(std::tmpfile()) {
+        std::fwrite(bytes.data(), 1, bytes.size(), spool_);
+        std::fflush(spool_);
+        std::rewind(spool_);
+    }
+    ~SpooledCopy() { std::fclose(spool_); }
+    SpooledCopy(const SpooledCopy&) = delete;
+    SpooledCopy& operator=(const SpooledCopy&) = delete;
+    int file() const { return ::fileno(spool_); }
+
+private:
+    std::FILE* spool_;
+};
 
 class RunProcess : public ::testing::Test {
 protected:
@@ -53,6 +72,13 @@ TEST_F(RunProcess, HandsTheBytesUnchangedToStandardInput) {
     EXPECT_EQ(fileContent("copy.txt"), copy);
 }
 
+TEST_F(RunProcess, ReadsAnOpenFileAsStandardInput) {
+    const std::string copy = std::string(3 << 20, 'x') + "\r\nend";
+    EXPECT_EQ(runProcess({"sh", "-c", "cat > copy.txt"}, SpooledCopy(copy).file()), 0);
+    EXPECT_EQ(fileContent("copy.txt"), copy);
+    EXPECT_EQ(runProcess({"true"}, SpooledCopy(copy).file()), 0);
+}
+
 TEST_F(RunProcess, SurvivesAProgramThatDoesNotReadItsInput) {
     EXPECT_EQ(runProcess({"true"}, std::string(4 << 20, 'x')), 0);
     EXPECT_EQ(runProcess({"sh", "-c", "exit 5"}, std::string(4 << 20, 'x')), 5);
@@ -71,7 +97,7 @@ TEST_F(RunProcess, IgnoresInterruptsWhileWaitingAndRestoresTheirHandling) {
 TEST_F(TerminalPrinter, SendsTheCopyToTheConfiguredCommand) {
     setenv("KORAV_PRINTER", "  sh  -c   cat>printed.txt ", 1);
     TerminalDevice device;
-    device.print("line\r\n\xAF\xE0\xA8\r\n");
+    device.print(SpooledCopy("line\r\n\xAF\xE0\xA8\r\n").file());
     EXPECT_EQ(fileContent("printed.txt"), "line\r\n\xAF\xE0\xA8\r\n");
 }
 
@@ -79,6 +105,6 @@ TEST_F(TerminalPrinter, AFailingOrMissingPrinterIsADeviceFault) {
     TerminalDevice device;
     for (const char* command : {"false", "korav-no-such-printer --now", "sh -c false"}) {
         setenv("KORAV_PRINTER", command, 1);
-        EXPECT_EQ(failureOf([&] { device.print("x\r\n"); }), failure::DeviceFault) << command;
+        EXPECT_EQ(failureOf([&] { device.print(SpooledCopy("x\r\n").file()); }), failure::DeviceFault) << command;
     }
 }

@@ -27,10 +27,12 @@ namespace {
 using namespace korav;
 using Clock = std::chrono::steady_clock;
 
-// The viewer leaves the copy unread, so the copy is the only reader of the report.
+// The viewer and the printer leave their copies unread, so the copies are all that reads the
+// report and the printer copy is all that is printed.
 class UnreadViewer : public ScriptedDevice {
 public:
     int runCommand(const std::vector<std::string>&, const ScreenModel&) override { return 0; }
+    void print(int) override {}
 };
 
 // The files of the benchmarks stand in a directory of their own, removed at the end.
@@ -147,6 +149,11 @@ void fromConfirmationToTheViewer(benchmark::State& state) {
             console.runCommand("read.exe \"report.sav\"");
         });
         state.SetIterationTime(seconds);
+        // Y to the print question: the rest of the session, for its memory.
+        SdReport(problem, tables).writeLines(ReportCopy::Printer, [&](std::string_view line) {
+            console.printItems(Console::Printer, line);
+        });
+        console.endPrintJob();
     }
     const double tableBytes = bench::tableBytes(problem);
     rusage usage{};

@@ -214,6 +214,25 @@ TEST_F(SdmFlow, UnwritableKoravCfgDoesNotKeepTheProgramFromLeaving) {
     EXPECT_TRUE(std::filesystem::is_directory("korav.cfg"));
 }
 
+// The final box repeats its routine until Esc. "-" there gives it two polls a step; the run
+// of this example has nine rows, so step 48 is followed by a pause of three series of nine
+// polls. Esc at any poll of a whole round, the pause included, ends the program.
+TEST_F(SdmFlow, EscAtAnyMomentOfTheFinalBoxLeaves) {
+    constexpr long roundPolls = (80 + 19) * 2 + 3 * 9;
+    for (long poll = 0; poll <= roundPolls; ++poll) {
+        device = ScriptedDevice{};
+        device.setPollBudget(100'000);
+        device.key("x").line("abc").key("1").line("3").key("1");
+        device.line(".96").line(".86").line(".58").line("11.8").line("18.6").line("5");
+        device.line("0.99").key("y").key("n");
+        device.key("-").key(key::Esc, poll);
+        auto exit = runSdm();
+        ASSERT_TRUE(exit.has_value()) << "Esc at poll " << poll << " of the final box was lost";
+        expectMenuShellStarted(exit);
+        EXPECT_NE(fileContent("abc.sav").find("│  8│0.9902│ 109║"_cp), std::string::npos) << "nine rows, j = 0 to 8";
+    }
+}
+
 TEST_F(SdmFlow, EscAtAnyChoiceLeaves) {
     device.key("x").line("abc").key(key::Esc);
     expectMenuShellStarted(runSdm());

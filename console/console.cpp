@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/text_pieces.h"
+#include "base/replacement_file.h"
 #include "console/keys.h"
 
 namespace korav {
@@ -35,13 +37,6 @@ std::chrono::nanoseconds microsecondsFromEnvironment(const char* name, std::chro
 // File names are typed in CP866; on disk they are UTF-8, the Linux convention.
 std::filesystem::path diskName(std::string_view name) { return std::filesystem::path(fromCp866(name)); }
 
-// A failure on a file names the file and, when the system gave one, the reason.
-Failure fileFailure(int number, const std::filesystem::path& path, int error) {
-    std::string detail = path.string();
-    if (error != 0) detail += std::string(": ") + std::strerror(error);
-    return Failure(number, detail);
-}
-
 // Reads a whole file. The failure names the file and why: a file that is not there is 53, one
 // that cannot be opened 75, one that cannot be read 57.
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -49,7 +44,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
     if (fd < 0) {
         int error = errno;
         bool missing = error == ENOENT || error == ENOTDIR;
-        throw fileFailure(missing ? failure::FileNotFound : failure::PathFileAccessError, path, error);
+        throw fileFailure(missing ? failure::FileNotFound : failure::PathFileAccessError, path.string(), error);
     }
     std::string content;
     char buffer[65536];
@@ -59,7 +54,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
         if (n < 0) {
             int error = errno;
             ::close(fd);
-            throw fileFailure(failure::DeviceIoError, path, error);
+            throw fileFailure(failure::DeviceIoError, path.string(), error);
         }
         if (n == 0) break;
         content.append(buffer, static_cast<std::size_t>(n));
@@ -80,47 +75,14 @@ PassLengths PassLengths::fromEnvironment() {
 struct Console::Channel {
     FileMode mode;
     std::filesystem::path path;
-    std::ofstream out;
-    std::string content;  // what is written for atomic output
+    std::unique_ptr<ReplacementFile> out;
     std::optional<RecordReader> reader;
-
-    void write(std::string_view text) {
-        if (mode == FileMode::AtomicOutput) {
-            content += text;
-            return;
-        }
-        errno = 0;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) throw fileFailure(failure::DeviceIoError, path, errno);
-    }
 };
-
-bool writeFileAtomically(const std::string& path, std::string_view content) {
-    std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    int error = 0;
-    for (std::size_t done = 0; error == 0 && done < content.size();) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 && error == 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
-}
 
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
 // A console that ends without endProgram (a failure or a lost terminal unwinding to the program
-// entry) closes what was written as it went and drops every settings write that was not
+// entry) puts in place what was written as it went and drops every settings write that was not
 // closed: the file keeps its old content rather than a half-made one.
 Console::~Console() {
     for (std::unique_ptr<Channel>& open : channels_) {
@@ -307,18 +269,20 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
     open->mode = mode;
     open->path = diskName(name);
     if (mode == FileMode::Input) {
-        std::string content = readWholeFile(open->path);
+        auto written = std::find_if(written_.begin(), written_.end(),
+                                    [&](const auto& file) { return file->path() == open->path.string(); });
+        std::string content = written != written_.end() ? (*written)->readBack() : readWholeFile(open->path);
         open->reader.emplace(std::move(content), open->path.string());
-    } else if (mode == FileMode::Output) {
-        errno = 0;
-        open->out.open(open->path, std::ios::binary | std::ios::trunc);
-        if (!open->out) throw fileFailure(failure::PathFileAccessError, open->path, errno);
+    } else {
+        open->out = std::make_unique<ReplacementFile>(open->path.string(), mode == FileMode::Output
+                                                                               ? WhenUnfinished::KeepWholeLines
+                                                                               : WhenUnfinished::KeepOldFile);
     }
     channels_[number] = std::move(open);
 }
 
 void Console::writeItems(int number, std::initializer_list<Item> items) {
-    channel(number, true).write(recordLine(items));
+    channel(number, true).out->write(recordLine(items));
 }
 
 void Console::printItems(int number, std::string_view text, bool lineEnd) {
@@ -328,7 +292,7 @@ void Console::printItems(int number, std::string_view text, bool lineEnd) {
         printerCopy_ += line;
         return;
     }
-    channel(number, true).write(line);
+    channel(number, true).out->write(line);
 }
 
 void Console::endPrintJob() {
@@ -344,18 +308,15 @@ std::string Console::readText(int number) { return records(number).readText(); }
 float Console::readSingle(int number) { return records(number).readSingle(); }
 std::int16_t Console::readInteger(int number) { return records(number).readInteger(); }
 
+// A file this console wrote is read back from what it wrote, not from whatever its name may
+// lead to since.
 void Console::closeFile(int number) {
     if (!isOpen(number)) return;
     std::unique_ptr<Channel> open = std::move(channels_[number]);
     if (open->mode == FileMode::Input) return;
-    if (open->mode == FileMode::AtomicOutput) {
-        if (!writeFileAtomically(open->path.string(), open->content))
-            throw fileFailure(failure::PathFileAccessError, open->path, errno);
-        return;
-    }
-    errno = 0;
-    open->out.close();
-    if (open->out.fail()) throw fileFailure(failure::DeviceIoError, open->path, errno);
+    open->out->putInPlace();
+    std::erase_if(written_, [&](const auto& file) { return file->path() == open->out->path(); });
+    written_.push_back(std::move(open->out));
 }
 
 void Console::closeAllFiles() {

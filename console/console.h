@@ -2,7 +2,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -11,15 +10,18 @@
 #include <vector>
 
 #include "base/record_line.h"
+#include "base/replacement_file.h"
 #include "console/device.h"
 #include "console/screen.h"
 
 namespace korav {
 
+// Every file written is a new file beside its name, renamed over it when closed: a link at the
+// name is replaced, never written through.
 enum class FileMode {
     Input,
-    Output,        // created or emptied, written as it goes
-    AtomicOutput,  // collected, and written over the named file in one step when closed
+    Output,        // a report or work file: left unclosed, it keeps the whole lines written so far
+    AtomicOutput,  // a settings file: left unclosed, the name keeps its old file
 };
 
 // How long one polling pass waits for a key at most, and how long one empty pass lasts.
@@ -108,13 +110,9 @@ private:
     ScreenModel screen_;
     std::uint32_t randomState_ = 327680;
     std::array<std::unique_ptr<Channel>, 16> channels_;
+    std::vector<std::unique_ptr<ReplacementFile>> written_;
     std::string printerCopy_;
 };
-
-// Replaces the file's content as one step: a temporary file beside it is written, flushed and
-// renamed over it, so an interrupted write never leaves an empty or half-written file.
-// Returns false when the file could not be written, with errno telling why.
-bool writeFileAtomically(const std::string& path, std::string_view content);
 
 // Where the program file named by the programs lives: beside the running program, or in
 // $KORAV_HOME when that is set ("c:\korav\sdm.krv" -> <dir>/sdm).

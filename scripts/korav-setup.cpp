@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "base/record_line.h"
-#include "console/console.h"
+#include "base/replacement_file.h"
 
 int main() {
     constexpr float defaultTickerDelay = 35;
-    if (!korav::writeFileAtomically("setup.cfg", korav::recordLine({defaultTickerDelay}))) {
-        std::perror("korav-setup: cannot write setup.cfg");
+    try {
+        korav::replaceFile("setup.cfg", korav::recordLine({defaultTickerDelay}));
+    } catch (const korav::Failure& failure) {
+        std::fprintf(stderr, "korav-setup: %s\n", failure.what());
         return 1;
     }
     std::puts("korav-setup: setup.cfg written (ticker delay 35)");

@@ -225,6 +225,33 @@ TEST_F(ConsoleTest, AtomicOutputReplacesTheFileOnlyWhenClosed) {
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
 }
 
+// Reports, work files and settings alike: a link at the name is replaced by the new file.
+TEST_F(ConsoleTest, WrittenFilesReplaceALinkAtTheirName) {
+    for (FileMode mode : {FileMode::Output, FileMode::AtomicOutput}) {
+        korav::testing::LinkedOutsideFile outside("name.sav");
+        console.openFile("name.sav", 1, mode);
+        console.printItems(1, "new");
+        console.closeFile(1);
+        outside.expectReplaced();
+        EXPECT_EQ(fileContent("name.sav"), "new\r\n");
+        std::filesystem::remove("name.sav");
+    }
+}
+
+// The work file is read back from the file the console wrote, even when its name has been
+// turned into a link since.
+TEST_F(ConsoleTest, WrittenFileIsReadBackFromWhatWasWritten) {
+    console.openFile("korav.dat", 2, FileMode::Output);
+    console.writeItems(2, {35.0f});
+    console.closeFile(2);
+    std::filesystem::remove("korav.dat");
+    korav::testing::LinkedOutsideFile outside("korav.dat");
+    console.openFile("korav.dat", 2, FileMode::Input);
+    EXPECT_EQ(console.readSingle(2), 35.0f);
+    EXPECT_EQ(failureOf([&] { console.readSingle(2); }), failure::InputPastEnd);
+    console.closeFile(2);
+}
+
 TEST_F(ConsoleTest, CyrillicFileNamesAreUtf8OnDiskWithCp866Content) {
     console.openFile("отчет1.sav"_cp, 1, FileMode::Output);
     console.printItems(1, "Подсистема"_cp);

@@ -383,6 +383,26 @@ TEST_F(DpSession, UnwritableReportAndFailingPrinterAreToldAndTheRunGoesOn) {
     EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
 }
 
+// The work file, the report and setup.cfg, each a link to a file outside: every one is replaced
+// by the file written, the trace-back reads the work file written, and nothing outside changes.
+TEST_F(DpSession, LinksAtTheFileNamesAreReplacedNotWrittenThrough) {
+    korav::testing::LinkedOutsideFile work("korav.dat"), report("abc.sav"), setup("setup.cfg", false, "0\r\n");
+    welcomeAndName("abc");
+    enter({"1", {"3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, "y"});
+    keys({key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter, key::Right, key::Ins, key::Enter});
+    device.snapshot("results");
+    keys({key::Esc, "n"});
+    device.setPollBudget(1000);
+    auto exit = runProgram(std::nullopt);
+    ASSERT_TRUE(exit) << finalScreen;
+    for (const auto* link : {&work, &report, &setup}) link->expectReplaced();
+    EXPECT_EQ(occurrences(fileContent("korav.dat"), "\"best\"\r\n"), 1);
+    EXPECT_NE(fromCp866(fileContent("abc.sav"), true).find("Подсистема"), std::string::npos);
+    EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
+    EXPECT_NE(row(device.snapshotNamed("results"), 11).find(" 3 элем."), std::string::npos)
+        << "the choice traced back through the work file written";
+}
+
 // dpm has no failure handler: a missing setup.cfg is the platform's file-not-found failure
 // before anything is drawn.
 TEST_F(DpSession, MissingSetupFileIsAFailureBeforeAnythingIsDrawn) {

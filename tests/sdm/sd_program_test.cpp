@@ -233,6 +233,20 @@ TEST_F(SdmFlow, EscAtAnyMomentOfTheFinalBoxLeaves) {
     }
 }
 
+// The report and korav.cfg, each a link to a file outside: both are replaced by the files
+// written, and nothing outside changes.
+TEST_F(SdmFlow, LinksAtTheReportAndKoravCfgAreReplacedNotWrittenThrough) {
+    korav::testing::LinkedOutsideFile report("abc.sav"), offsets("korav.cfg", false, "0\r\n");
+    device.key("x");
+    typeWorkedExample();
+    device.key("y").key("n").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", std::nullopt));
+    report.expectReplaced();
+    offsets.expectReplaced();
+    EXPECT_NE(fileContent("abc.sav").find("│  9│0.9950│ 190║"_cp), std::string::npos);
+    EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
+}
+
 TEST_F(SdmFlow, EscAtAnyChoiceLeaves) {
     device.key("x").line("abc").key(key::Esc);
     expectMenuShellStarted(runSdm());

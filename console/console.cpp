@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,8 +16,8 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
-#include "base/text_pieces.h"
 #include "base/replacement_file.h"
+#include "base/text_pieces.h"
 #include "console/keys.h"
 
 namespace korav {

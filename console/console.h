@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "base/record_line.h"
-#include "base/replacement_file.h"
 #include "console/device.h"
 #include "console/screen.h"
 
 namespace korav {
+
+class ReplacementFile;
 
 // Every file written is a new file beside its name, renamed over it when closed: a link at the
 // name is replaced, never written through.

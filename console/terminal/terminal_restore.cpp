@@ -39,8 +39,8 @@ void wake() {
 }
 
 // Wherever the program is (waiting, computing, writing a report), it ends at once; the files
-// being written are finished first: a report keeps its whole lines, a settings file its old
-// content.
+// being written are finished first, as a failure would leave them: a report keeps its whole
+// lines, a settings file its old content.
 void onEndingSignal(int signal) {
     restoreFromSignal();
     ReplacementFile::finishAllOnSignal();

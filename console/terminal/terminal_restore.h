@@ -20,9 +20,9 @@ void disarmRestore();
 void restoreFromSignal() noexcept;
 
 // Installs the handlers once: SIGINT, SIGTERM, SIGQUIT, SIGHUP and the fatal signals (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT) restore the terminal and end the program by the same signal;
-// the first four also finish the files being written (see ReplacementFile). SIGWINCH and
-// SIGCONT are noted for the device and wake it (see wakeDescriptor).
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) restore the terminal, finish the files being written (see
+// ReplacementFile) and end the program by the same signal. SIGWINCH and SIGCONT are noted for
+// the device and wake it (see wakeDescriptor).
 void installSignalHandlers();
 // Readable when a size change or a resume is waiting to be taken.
 int wakeDescriptor();

@@ -19,11 +19,19 @@ constexpr std::size_t BufferCapacity = 256 * 1024;
 constexpr std::size_t ListCapacity = 64;
 std::atomic<ReplacementFile*> beingWritten[ListCapacity];
 
-// The new file's name beside the old one: the name, a dot and a random number. Created with
+// The new file's name beside the old one: the name, ".new" and a random number. Created with
 // O_EXCL, so a link or file someone placed there is never opened.
 std::string newNameBeside(const std::string& path) {
     static std::mt19937 numbers{std::random_device{}()};
     return path + ".new" + std::to_string(numbers() % 1'000'000'000u);
+}
+
+// Where the whole lines end once the bytes stand at the offset: just past their last line end,
+// or 0 when they hold none.
+std::size_t lastLineEndAfter(const char* bytes, std::size_t length, std::size_t at) {
+    const void* lineEnd = length == 0 ? nullptr : ::memrchr(bytes, '\n', length);
+    if (lineEnd == nullptr) return 0;
+    return at + static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
 }
 
 }  // namespace
@@ -93,12 +101,6 @@ void ReplacementFile::finishUnfinished() noexcept {
     }
     [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
     ::rename(newPath_.c_str(), path_.c_str());
-}
-
-std::size_t ReplacementFile::lastLineEndAfter(const char* bytes, std::size_t length, std::size_t at) const {
-    const void* lineEnd = length == 0 ? nullptr : ::memrchr(bytes, '\n', length);
-    if (lineEnd == nullptr) return 0;
-    return at + static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
 }
 
 // Writes the bytes at the offset; on a failure keeps the error and cuts the whole lines back to

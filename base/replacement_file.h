@@ -51,7 +51,6 @@ private:
     void flush();
     void finishUnfinished() noexcept;
     void writeOut(const char* bytes, std::size_t length, std::size_t at);
-    std::size_t lastLineEndAfter(const char* bytes, std::size_t length, std::size_t at) const;
     void enlist() noexcept;
     void unlist() noexcept;
 

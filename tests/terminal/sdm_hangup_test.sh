@@ -80,7 +80,7 @@ whole_lines() {
 }
 
 # 1. Mid-computation: the program has computed for a second of CPU time since the data were
-# confirmed, with no report begun (the whole run takes half a minute).
+# confirmed, with no report begun (the run computes for half a minute).
 start_run computing big 33000
 wait_for "the computation to go on" busy_for "$program" $((started_at + 100))
 ls "$WORK" | grep -q '^big\.sav' && fail "the report was begun before the hang-up: $(ls "$WORK")"

@@ -152,9 +152,7 @@ void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(c
 
 std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass, Cursor::Hidden); }
 
-std::string Console::waitForKey() { return waitUntilKey(Cursor::Hidden); }
-
-std::string Console::waitUntilKey(Cursor cursor) {
+std::string Console::waitForKey(Cursor cursor) {
     for (;;) {
         std::string key = device_.waitKey(screen_, std::nullopt, cursor);
         if (!key.empty()) return key;
@@ -197,7 +195,7 @@ std::string Console::inputLine() {
         screen_.moveCursor(row, at.column);
     };
     for (;;) {
-        std::string key = waitUntilKey(Cursor::Shown);
+        std::string key = waitForKey(Cursor::Shown);
         if (key == key::Enter) break;
         if (key == key::Backspace) {
             if (!line.empty()) eraseLast();

@@ -64,8 +64,9 @@ public:
 
     // Keyboard and time. pollKey is one polling pass: it waits at most one pass length.
     std::string pollKey();
-    // Waits on the keyboard until a key arrives, the cursor hidden; only line input shows it.
-    std::string waitForKey();
+    // Waits on the keyboard until a key arrives. The terminal's cursor is hidden unless told to
+    // show where the screen's cursor stands (a stage shows it on its cursor cell).
+    std::string waitForKey(Cursor cursor = Cursor::Hidden);
     // A run of empty passes that reads no keys.
     void idlePasses(double count);
     std::string inputText();
@@ -99,7 +100,6 @@ private:
     struct Channel;
     enum class InputKind { Text, Integer, Single };
     std::string inputLine();
-    std::string waitUntilKey(Cursor cursor);
     std::string inputItem(InputKind kind, std::int16_t* integer, float* single);
     Channel& channel(int number, bool writing);
 

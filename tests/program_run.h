@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/scripted_device.h"
@@ -24,6 +25,47 @@ inline std::optional<ProgramExit> runOnScriptedConsole(ScriptedDevice& device, v
     }
     finalScreen = console.screen().text();
     return exit;
+}
+
+// Twelve texts that the line input answers with "Redo from start" whatever number it asks for:
+// words, lists, malformed and too large numbers, and lines longer than any entry field.
+inline const std::vector<std::string> refusedTexts = {
+    "abc", "1,2", "x", "1.2.3", "--5", std::string(60, 'z'), "seven", "4x", "1e39", "1,", "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5",
+    "0.5.0.5.0.5.0.5.0.5.0.5.0.5.0.5.0.5"};
+
+// Keeps every screen the device shows (text and colours) once started: at every poll and every
+// pause.
+class ScreenRecorder {
+public:
+    explicit ScreenRecorder(ScriptedDevice& device) {
+        device.observe([this](const ScreenModel& screen) {
+            if (recording_) screens_.push_back(screen.text() + "\n" + screen.colours());
+        });
+    }
+    // A script condition that starts the recording at the poll after the one it is asked at.
+    ScriptedDevice::Condition start() {
+        return [this](const ScreenModel&) {
+            recording_ = true;
+            return true;
+        };
+    }
+    const std::vector<std::string>& screens() const { return screens_; }
+
+private:
+    bool recording_ = false;
+    std::vector<std::string> screens_;
+};
+
+// The same screens in the same order; a difference names the first screen that differs.
+inline ::testing::AssertionResult sameScreens(const std::vector<std::string>& actual,
+                                              const std::vector<std::string>& expected) {
+    for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        if (actual[i] != expected[i])
+            return ::testing::AssertionFailure() << "screen " << i << " of " << expected.size() << " shows\n"
+                                                 << actual[i] << "\ninstead of\n" << expected[i];
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " screens instead of " << expected.size();
+    return ::testing::AssertionSuccess();
 }
 
 // A whole program flow: a working directory of its own, the programs installed under

@@ -335,6 +335,30 @@ TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
     EXPECT_EQ(movesOverEmptyBox, 0);
 }
 
+// Twelve texts refused at the number of subsystems, then 3: every later screen of the session,
+// the stages included, and the files are those of the session without them.
+TEST_F(DpSession, RefusedTextsLeaveNothingOnTheLaterScreens) {
+    auto session = [&](const std::vector<std::string>& refused) {
+        device = SessionDevice{};
+        korav::testing::ScreenRecorder recorder(device);
+        welcomeAndName("abc");
+        device.key("1");
+        for (const std::string& text : refused) device.line(text);
+        device.line("3").keyWhen(recorder.start(), "1");
+        for (const char* value : {"0", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}) device.line(value);
+        keys({"y", key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter, key::Right, key::Ins,
+              key::Enter, key::Esc, "n"});
+        auto exit = runProgram();
+        EXPECT_TRUE(exit) << finalScreen;
+        return std::pair(recorder.screens(), fileContent("abc.sav") + fileContent("korav.dat"));
+    };
+    const auto [plainScreens, plainFiles] = session({});
+    const auto [screens, files] = session(korav::testing::refusedTexts);
+    EXPECT_TRUE(korav::testing::sameScreens(screens, plainScreens));
+    EXPECT_EQ(files, plainFiles);
+    EXPECT_GT(plainScreens.size(), 20u);
+}
+
 // Limits that would need a longer walk than the program keeps are refused with a standing
 // message after the confirmation, and the data entry starts again at the constraints.
 TEST_F(DpSession, DataBeyondTheCapacitiesAreRefusedAndEnteredAgain) {

@@ -125,6 +125,27 @@ TEST_F(SdmFlow, FailureRatesGiveTheReportedProbabilities) {
     EXPECT_TRUE(device.printJobs().empty());
 }
 
+// Twelve texts refused at the element count, then 3: every later screen of the session, the
+// report and korav.cfg are those of the session without them.
+TEST_F(SdmFlow, RefusedTextsLeaveNothingOnTheLaterScreens) {
+    auto session = [&](const std::vector<std::string>& refused) {
+        device = ScriptedDevice{};
+        korav::testing::ScreenRecorder recorder(device);
+        device.key("x").line("abc").key("1");
+        for (const std::string& text : refused) device.line(text);
+        device.line("3").keyWhen(recorder.start(), "1");
+        device.line(".9").line(".8").line(".7").line("10").line("15").line("20").line("0.99").key("y");
+        device.key("n").key(key::Esc);
+        expectMenuShellStarted(runSdm());
+        return std::pair(recorder.screens(), fileContent("abc.sav") + fileContent("korav.cfg"));
+    };
+    const auto [plainScreens, plainFiles] = session({});
+    const auto [screens, files] = session(korav::testing::refusedTexts);
+    EXPECT_TRUE(korav::testing::sameScreens(screens, plainScreens));
+    EXPECT_EQ(files, plainFiles);
+    EXPECT_GT(plainScreens.size(), 10u);
+}
+
 TEST_F(SdmFlow, SpeedKeysDuringTheMessagesAreSavedInKoravCfg) {
     device.key("+").key("+").key("+").key(key::Esc);
     expectMenuShellStarted(runSdm("7\r\n", "0\r\n"));

@@ -1,10 +1,12 @@
 #pragma once
 // Runs one of the programs on the scripted console, as the program tests of every layer do.
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/scripted_device.h"
 #include "test_support.h"
@@ -26,6 +28,16 @@ inline std::optional<ProgramExit> runOnScriptedConsole(ScriptedDevice& device, v
     finalScreen = console.screen().text();
     return exit;
 }
+
+// A scripted console whose printer can be made to fail as a missing printer command does.
+class PrinterDevice : public ScriptedDevice {
+public:
+    bool printerFails = false;
+    void print(std::string_view printerCopy) override {
+        if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
+        ScriptedDevice::print(printerCopy);
+    }
+};
 
 // Twelve texts that the line input answers with "Redo from start" whatever number it asks for:
 // words, lists, malformed and too large numbers, and lines longer than any entry field.
@@ -66,6 +78,23 @@ inline ::testing::AssertionResult sameScreens(const std::vector<std::string>& ac
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << actual.size() << " screens instead of " << expected.size();
     return ::testing::AssertionSuccess();
+}
+
+// The screens a session showed from a point on, and the files it wrote.
+struct SessionTrace {
+    std::vector<std::string> screens;
+    std::string files;
+};
+
+// The session is run without and with the refused texts typed at one of its prompts before the
+// value accepted there: from then on its screens and its files are the same.
+inline void expectRefusedTextsLeaveNothing(
+    const std::function<SessionTrace(const std::vector<std::string>& refused)>& session) {
+    const SessionTrace plain = session({});
+    const SessionTrace withRefused = session(refusedTexts);
+    EXPECT_TRUE(sameScreens(withRefused.screens, plain.screens));
+    EXPECT_EQ(withRefused.files, plain.files);
+    EXPECT_GT(plain.screens.size(), 10u) << "the recording covers the rest of the session";
 }
 
 // A whole program flow: a working directory of its own, the programs installed under

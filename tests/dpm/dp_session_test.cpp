@@ -29,15 +29,7 @@ using korav::testing::writeFile;
 
 namespace {
 
-// A scripted console whose printer can be made to fail like a missing printer command.
-class SessionDevice : public ScriptedDevice {
-public:
-    bool printerFails = false;
-    void print(std::string_view printerCopy) override {
-        if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
-        ScriptedDevice::print(printerCopy);
-    }
-};
+using SessionDevice = korav::testing::PrinterDevice;
 
 // A row as it shows: a character in its own background colour (a faded message) is a blank.
 std::string visibleText(const ScreenModel& screen, int row) {
@@ -338,7 +330,7 @@ TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
 // Twelve texts refused at the number of subsystems, then 3: every later screen of the session,
 // the stages included, and the files are those of the session without them.
 TEST_F(DpSession, RefusedTextsLeaveNothingOnTheLaterScreens) {
-    auto session = [&](const std::vector<std::string>& refused) {
+    korav::testing::expectRefusedTextsLeaveNothing([&](const std::vector<std::string>& refused) {
         device = SessionDevice{};
         korav::testing::ScreenRecorder recorder(device);
         welcomeAndName("abc");
@@ -350,13 +342,8 @@ TEST_F(DpSession, RefusedTextsLeaveNothingOnTheLaterScreens) {
               key::Enter, key::Esc, "n"});
         auto exit = runProgram();
         EXPECT_TRUE(exit) << finalScreen;
-        return std::pair(recorder.screens(), fileContent("abc.sav") + fileContent("korav.dat"));
-    };
-    const auto [plainScreens, plainFiles] = session({});
-    const auto [screens, files] = session(korav::testing::refusedTexts);
-    EXPECT_TRUE(korav::testing::sameScreens(screens, plainScreens));
-    EXPECT_EQ(files, plainFiles);
-    EXPECT_GT(plainScreens.size(), 20u);
+        return korav::testing::SessionTrace{recorder.screens(), fileContent("abc.sav") + fileContent("korav.dat")};
+    });
 }
 
 // Limits that would need a longer walk than the program keeps are refused with a standing

@@ -231,31 +231,6 @@ std::optional<std::string> singleTextItem(std::string_view line) {
     return std::string(text);
 }
 
-// Whether the line holds one item of the kind; the value goes where the kind says.
-bool takeItem(std::string_view line, bool text, std::string& textValue, std::int16_t* integer, float* single) {
-    std::optional<std::string> item = singleTextItem(line);
-    if (!item) return false;
-    if (text) {
-        textValue = *item;
-        return true;
-    }
-    if (trimBlanks(*item).empty()) {
-        if (integer) *integer = 0;
-        if (single) *single = 0.0f;
-        return true;
-    }
-    if (integer) {
-        ParsedInteger parsed = parseInteger(*item);
-        if (parsed.status != ParseStatus::Ok) return false;
-        *integer = parsed.value;
-        return true;
-    }
-    ParsedSingle parsed = parseSingle(*item);
-    if (parsed.status != ParseStatus::Ok) return false;
-    *single = parsed.value;
-    return true;
-}
-
 // The cells of one row from a column on, kept so that they can be put back as they were.
 class KeptCells {
 public:
@@ -270,7 +245,7 @@ public:
             const Cell& cell = cells_[i];
             screen.setColors(cell.foreground + (cell.blink ? 16 : 0), cell.background);
             screen.moveCursor(row_, first_ + static_cast<int>(i));
-            screen.printText(std::string_view(reinterpret_cast<const char*>(&cell.code), 1));
+            screen.printText(std::string(1, static_cast<char>(cell.code)));
         }
         screen.setColors(foreground, background);
         screen.moveCursor(row, column);
@@ -301,15 +276,34 @@ std::string Console::inputItem(InputKind kind, InputArea area, std::int16_t* int
     const KeptCells promptCells(screen_, promptRow, promptColumn, lastColumn);
     std::optional<KeptCells> messageCells;
     if (messageRow) messageCells.emplace(screen_, *messageRow, promptColumn, lastColumn);
+    // The text of a text item, or "" for a number, which goes where the kind says; nothing
+    // when the line is not one item of the kind.
+    auto accepted = [&](std::string_view line) -> std::optional<std::string> {
+        std::optional<std::string> item = singleTextItem(line);
+        if (!item || kind == InputKind::Text) return item;
+        if (trimBlanks(*item).empty()) {
+            if (integer) *integer = 0;
+            if (single) *single = 0.0f;
+            return std::string();
+        }
+        if (kind == InputKind::Integer) {
+            ParsedInteger parsed = parseInteger(*item);
+            if (parsed.status != ParseStatus::Ok) return std::nullopt;
+            *integer = parsed.value;
+        } else {
+            ParsedSingle parsed = parseSingle(*item);
+            if (parsed.status != ParseStatus::Ok) return std::nullopt;
+            *single = parsed.value;
+        }
+        return std::string();
+    };
     bool refused = false;
     for (;;) {
         screen_.printText("? ");
-        const std::string line = inputLine(lastColumn);
-        std::string text;
-        if (takeItem(line, kind == InputKind::Text, text, integer, single)) {
+        if (std::optional<std::string> text = accepted(inputLine(lastColumn))) {
             if (refused && messageCells) messageCells->putBack(screen_);
             screen_.lineEnd();
-            return text;
+            return *text;
         }
         promptCells.putBack(screen_);
         if (messageRow) {

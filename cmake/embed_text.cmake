@@ -7,7 +7,7 @@ function(korav_embed_text output input name)
   math(EXPR size "${digits} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
   string(REGEX REPLACE "(('\\\\x[0-9a-f][0-9a-f]',){16})" "\\1\n    " bytes "${bytes}")
-  file(CONFIGURE OUTPUT ${output} CONTENT "// Made by cmake/embed_text.cmake from ${input}; do not edit.
+  file(WRITE ${output}.new "// Made by cmake/embed_text.cmake from ${input}; do not edit.
 #include <string_view>
 
 namespace korav {
@@ -22,5 +22,7 @@ const std::string_view ${name}(bytes, ${size});
 
 }  // namespace korav
 ")
+  # Written over the source only when the text changed, so that nothing is rebuilt otherwise.
+  file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
 endfunction()

@@ -67,7 +67,21 @@ wait_for "the copyright line" pane_contains "(c) 1994-2026 Лаборатори�
 tmux_ send-keys -t test x
 type_value "Ведите имя файла, в котором сохранятся" "my rep"
 answer "Какую задачу Вы будете решать?" 1
-type_value "Сколько элементов в Вашей системе?" 3
+# Twelve texts that are not numbers: "Redo from start" below the field inside the box, nothing
+# scrolls, and once 3 is taken nothing of them is left.
+wait_for "the element count" pane_contains "Сколько элементов в Вашей системе?"
+for refused in abc 1,2 x 1.2.3 --5 zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz seven 4x 1e39 1, q w; do
+    tmux_ send-keys -t test -l "$refused"
+    tmux_ send-keys -t test Enter
+done
+redo_in_box() { pane_text | sed -n 13p | grep -qF "║                    Redo from start"; }
+wait_for "Redo from start inside the box" redo_in_box
+pane_text | sed -n 4p | grep -qF "╔══" || fail "the title frame's top moved"
+tmux_ send-keys -t test -l 3
+tmux_ send-keys -t test Enter
+wait_for "the input kind" pane_contains "Что будете вводить?"
+pane_lacks "Redo from start" || fail "the refused texts left Redo from start on the screen"
+pane_lacks "zzz" || fail "a refused text is left on the screen"
 answer "Что будете вводить?" 1
 type_value " 1 -го элемента" .9
 type_value " 2 -го элемента" .8

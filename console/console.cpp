@@ -113,9 +113,7 @@ void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(c
 
 std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass, Cursor::Hidden); }
 
-std::string Console::waitForKey() { return waitUntilKey(Cursor::Hidden); }
-
-std::string Console::waitUntilKey(Cursor cursor) {
+std::string Console::waitForKey(Cursor cursor) {
     for (;;) {
         std::string key = device_.waitKey(screen_, std::nullopt, cursor);
         if (!key.empty()) return key;
@@ -138,12 +136,11 @@ float Console::random() {
 }
 
 // Reads one line with echo: printable characters are echoed and kept, Backspace takes the last
-// one back, Esc clears the line, other control and extended keys are ignored. The line ends
-// before the last column of its row, so typing never wraps over the screen or scrolls it.
-std::string Console::inputLine() {
+// one back, Esc clears the line, other control and extended keys are ignored. The echo stops at
+// the last column given, which lies before column 80, so typing never wraps or scrolls.
+std::string Console::inputLine(int lastColumn) {
     struct Echo {
         int row, column;
-        std::uint64_t scroll;
     };
     std::string line;
     std::vector<Echo> echoes;
@@ -151,14 +148,12 @@ std::string Console::inputLine() {
         Echo at = echoes.back();
         echoes.pop_back();
         line.pop_back();
-        int row = at.row - static_cast<int>(screen_.scrollCount() - at.scroll);
-        if (row < 1) return;
-        screen_.moveCursor(row, at.column);
+        screen_.moveCursor(at.row, at.column);
         screen_.printText(" ");
-        screen_.moveCursor(row, at.column);
+        screen_.moveCursor(at.row, at.column);
     };
     for (;;) {
-        std::string key = waitUntilKey(Cursor::Shown);
+        std::string key = waitForKey(Cursor::Shown);
         if (key == key::Enter) break;
         if (key == key::Backspace) {
             if (!line.empty()) eraseLast();
@@ -171,13 +166,11 @@ std::string Console::inputLine() {
         if (key.size() != 1) continue;
         auto code = static_cast<unsigned char>(key[0]);
         if (code < 32 || code == 127) continue;
-        if (static_cast<int>(line.size()) >= LongestInputLine || screen_.cursorColumn() >= ScreenModel::Columns)
-            continue;
-        echoes.push_back({screen_.cursorRow(), screen_.cursorColumn(), screen_.scrollCount()});
+        if (static_cast<int>(line.size()) >= LongestInputLine || screen_.cursorColumn() > lastColumn) continue;
+        echoes.push_back({screen_.cursorRow(), screen_.cursorColumn()});
         line += key;
         screen_.printText(key);
     }
-    screen_.lineEnd();
     return line;
 }
 
@@ -198,50 +191,102 @@ std::optional<std::string> singleTextItem(std::string_view line) {
     return std::string(text);
 }
 
+// The cells of one row from a column on, kept so that they can be put back as they were.
+class KeptCells {
+public:
+    KeptCells(const ScreenModel& screen, int row, int firstColumn, int lastColumn) : row_(row), first_(firstColumn) {
+        for (int column = firstColumn; column <= lastColumn; ++column) cells_.push_back(screen.cell(row, column));
+    }
+    // Puts them back; the colours and the cursor stay as they were.
+    void putBack(ScreenModel& screen) const {
+        const int foreground = screen.foreground(), background = screen.background();
+        const int row = screen.cursorRow(), column = screen.cursorColumn();
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const Cell& cell = cells_[i];
+            screen.setColors(cell.foreground + (cell.blink ? 16 : 0), cell.background);
+            screen.moveCursor(row_, first_ + static_cast<int>(i));
+            screen.printText(std::string(1, static_cast<char>(cell.code)));
+        }
+        screen.setColors(foreground, background);
+        screen.moveCursor(row, column);
+    }
+
+private:
+    int row_, first_;
+    std::vector<Cell> cells_;
+};
+
+bool rowAllowed(const ScreenModel& screen, int row) {
+    return (row >= screen.windowTop() && row <= screen.windowBottom()) || row == ScreenModel::Rows;
+}
+
 }  // namespace
 
-std::string Console::inputItem(InputKind kind, std::int16_t* integer, float* single) {
+std::string Console::inputItem(InputKind kind, InputArea area, std::int16_t* integer, float* single) {
+    const int promptRow = screen_.cursorRow(), promptColumn = screen_.cursorColumn();
+    const bool areaHoldsPrompt = promptRow >= area.top && promptRow <= area.bottom && promptColumn >= area.left &&
+                                 promptColumn <= area.right && area.right <= ScreenModel::Columns;
+    if (!areaHoldsPrompt) area = InputArea{};
+    // The echo and the message end before the area's last column, which also keeps them off
+    // column 80, where a print would end the line.
+    const int lastColumn = area.right - 1;
+    std::optional<int> messageRow;
+    for (int row : {promptRow + 1, promptRow - 1})
+        if (!messageRow && row >= area.top && row <= area.bottom && rowAllowed(screen_, row)) messageRow = row;
+    const KeptCells promptCells(screen_, promptRow, promptColumn, lastColumn);
+    std::optional<KeptCells> messageCells;
+    if (messageRow) messageCells.emplace(screen_, *messageRow, promptColumn, lastColumn);
+    // The text of a text item, or "" for a number, which goes where the kind says; nothing
+    // when the line is not one item of the kind.
+    auto accepted = [&](std::string_view line) -> std::optional<std::string> {
+        std::optional<std::string> item = singleTextItem(line);
+        if (!item || kind == InputKind::Text) return item;
+        if (trimBlanks(*item).empty()) {
+            if (integer) *integer = 0;
+            if (single) *single = 0.0f;
+            return std::string();
+        }
+        if (kind == InputKind::Integer) {
+            ParsedInteger parsed = parseInteger(*item);
+            if (parsed.status != ParseStatus::Ok) return std::nullopt;
+            *integer = parsed.value;
+        } else {
+            ParsedSingle parsed = parseSingle(*item);
+            if (parsed.status != ParseStatus::Ok) return std::nullopt;
+            *single = parsed.value;
+        }
+        return std::string();
+    };
+    bool refused = false;
     for (;;) {
         screen_.printText("? ");
-        std::string line = inputLine();
-        std::optional<std::string> item = singleTextItem(line);
-        if (item) {
-            if (kind == InputKind::Text) return *item;
-            if (trimBlanks(*item).empty()) {
-                if (integer) *integer = 0;
-                if (single) *single = 0.0f;
-                return {};
-            }
-            if (kind == InputKind::Integer) {
-                ParsedInteger parsed = parseInteger(*item);
-                if (parsed.status == ParseStatus::Ok) {
-                    *integer = parsed.value;
-                    return {};
-                }
-            } else {
-                ParsedSingle parsed = parseSingle(*item);
-                if (parsed.status == ParseStatus::Ok) {
-                    *single = parsed.value;
-                    return {};
-                }
-            }
+        if (std::optional<std::string> text = accepted(inputLine(lastColumn))) {
+            if (refused && messageCells) messageCells->putBack(screen_);
+            screen_.lineEnd();
+            return *text;
         }
-        screen_.printText("Redo from start");
-        screen_.lineEnd();
+        promptCells.putBack(screen_);
+        if (messageRow) {
+            constexpr std::string_view redo = "Redo from start";
+            screen_.moveCursor(*messageRow, promptColumn);
+            screen_.printText(redo.substr(0, static_cast<std::size_t>(std::max(0, lastColumn - promptColumn + 1))));
+        }
+        screen_.moveCursor(promptRow, promptColumn);
+        refused = true;
     }
 }
 
-std::string Console::inputText() { return inputItem(InputKind::Text, nullptr, nullptr); }
+std::string Console::inputText(InputArea area) { return inputItem(InputKind::Text, area, nullptr, nullptr); }
 
-std::int16_t Console::inputInteger() {
+std::int16_t Console::inputInteger(InputArea area) {
     std::int16_t value = 0;
-    inputItem(InputKind::Integer, &value, nullptr);
+    inputItem(InputKind::Integer, area, &value, nullptr);
     return value;
 }
 
-float Console::inputSingle() {
+float Console::inputSingle(InputArea area) {
     float value = 0;
-    inputItem(InputKind::Single, nullptr, &value);
+    inputItem(InputKind::Single, area, nullptr, &value);
     return value;
 }
 

@@ -29,15 +29,7 @@ using korav::testing::writeFile;
 
 namespace {
 
-// A scripted console whose printer can be made to fail like a missing printer command.
-class SessionDevice : public ScriptedDevice {
-public:
-    bool printerFails = false;
-    void print(std::string_view printerCopy) override {
-        if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
-        ScriptedDevice::print(printerCopy);
-    }
-};
+using SessionDevice = korav::testing::PrinterDevice;
 
 // A row as it shows: a character in its own background colour (a faded message) is a blank.
 std::string visibleText(const ScreenModel& screen, int row) {
@@ -333,6 +325,25 @@ TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
     const std::string lastScreen = runWithDelayOne(scripted);
     EXPECT_TRUE(scripted.scriptFinished()) << lastScreen;
     EXPECT_EQ(movesOverEmptyBox, 0);
+}
+
+// Twelve texts refused at the number of subsystems, then 3: every later screen of the session,
+// the stages included, and the files are those of the session without them.
+TEST_F(DpSession, RefusedTextsLeaveNothingOnTheLaterScreens) {
+    korav::testing::expectRefusedTextsLeaveNothing([&](const std::vector<std::string>& refused) {
+        device = SessionDevice{};
+        korav::testing::ScreenRecorder recorder(device);
+        welcomeAndName("abc");
+        device.key("1");
+        for (const std::string& text : refused) device.line(text);
+        device.line("3").keyWhen(recorder.start(), "1");
+        for (const char* value : {"0", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}) device.line(value);
+        keys({"y", key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter, key::Right, key::Ins,
+              key::Enter, key::Esc, "n"});
+        auto exit = runProgram();
+        EXPECT_TRUE(exit) << finalScreen;
+        return korav::testing::SessionTrace{recorder.screens(), fileContent("abc.sav") + fileContent("korav.dat")};
+    });
 }
 
 // Limits that would need a longer walk than the program keeps are refused with a standing

@@ -9,6 +9,7 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/replacement_file.h"
 #include "check/core/dp_report_reader.h"
 #include "check/core/html_page.h"
 #include "check/core/sd_summary.h"
@@ -76,12 +77,8 @@ void requirePageTarget(const std::string& name, const CheckCommand& command) {
     }
 }
 
-void writePage(const std::string& name, const std::string& page) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << page;
-    out.close();
-    if (!out) throw Failure(failure::PathFileAccessError, name + ": the page cannot be written");
-}
+// Written beside the name and renamed over it: a link at the name is replaced, not followed.
+void writePage(const std::string& name, const std::string& page) { replaceFile(name, page); }
 
 bool isSdReport(const std::string& text) { return text.find("Метод наискорейшего спуска"_cp) != std::string::npos; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "sdm/core/sd_problem.h"
@@ -44,7 +45,7 @@ private:
     // needed them: a later step asks for the same powers again or for the next pair, and the
     // power function gives the same bits for the same inputs.
     struct SubsystemProbabilities {
-        long double elements = -1;
+        long double elements = std::numeric_limits<long double>::quiet_NaN();  // none kept yet
         long double withElements = 0;
         long double withOneMore = 0;
     };

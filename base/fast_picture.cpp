@@ -134,8 +134,7 @@ void Picture::append(std::string& out, float value) const {
         out += picture_;
         return;
     }
-    const auto writer = quickFieldWriters[static_cast<std::size_t>(std::min(layout_.decimals, quickDecimalsLimit))];
-    if (std::isfinite(value) && appendQuick(out, [&](char* field) { return writer(layout_, value, field); })) return;
+    if (appendQuick(out, [&](char* field) { return writeQuickPictureField(layout_, value, field); })) return;
     out += exactPictureNumber(picture_, value);
 }
 

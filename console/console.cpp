@@ -350,8 +350,10 @@ Failure printerCopyFailure() { return Failure(failure::DeviceFault, std::string(
 
 void Console::spoolPrinterCopy(std::string_view text) {
     if (!printerSpool_) {
+        // A file without a name: nobody can lay a link in its place or read it.
         printerSpool_.reset(std::tmpfile());
         if (!printerSpool_) throw printerCopyFailure();
+        ::fcntl(::fileno(printerSpool_.get()), F_SETFD, FD_CLOEXEC);
     }
     if (std::fwrite(text.data(), 1, text.size(), printerSpool_.get()) != text.size()) throw printerCopyFailure();
     printerCopyBytes_ += text.size();

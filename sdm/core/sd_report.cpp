@@ -20,10 +20,6 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The nearest whole number, halves to the even one (nearbyint in the default rounding, without
 // its cost of saving and restoring the floating-point state): below 2^52 the addition of 2^52
 // leaves no fraction bits and rounds to even.
@@ -42,23 +38,6 @@ float roundedToFourDecimals(float value) {
     const long double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
     return storeSingle(tenThousandths / 10000.0L);
 }
-
-namespace {
-
-// The text of roundedToFourDecimals(value) through a picture of four decimals. While N, the
-// value's nearest whole number of ten-thousandths, is below 10^6 in magnitude, the single nearest
-// N / 10^4 lies within 0.04 ten-thousandths of it, so the field shows N's digits and N's sign:
-// the field is written from N. Larger values take the rounded single.
-void appendFourDecimals(std::string& line, const Picture& picture, float value) {
-    const double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
-    const double magnitude = std::fabs(tenThousandths);
-    if (magnitude < 1e6 &&
-        picture.appendScaled(line, static_cast<std::uint64_t>(magnitude), std::signbit(tenThousandths)))
-        return;
-    picture.append(line, roundedToFourDecimals(value));
-}
-
-}  // namespace
 
 std::string SdReport::border(std::string_view left, std::string_view joint, std::string_view right) const {
     const long n = problem_.elementCount;
@@ -89,6 +68,19 @@ constexpr std::size_t gainWidth = 8;
 constexpr std::size_t rowStart = 1;
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// The text of roundedToFourDecimals(value) through a picture of four decimals. While N, the
+// value's nearest whole number of ten-thousandths, is below 10^6 in magnitude, the single nearest
+// N / 10^4 lies within 0.04 ten-thousandths of it, so the field shows N's digits and N's sign:
+// the field is written from N. Larger values take the rounded single.
+void appendFourDecimals(std::string& line, const Picture& picture, float value) {
+    const double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
+    const double magnitude = std::fabs(tenThousandths);
+    if (magnitude < 1e6 &&
+        picture.appendScaled(line, static_cast<std::uint64_t>(magnitude), std::signbit(tenThousandths)))
+        return;
+    picture.append(line, roundedToFourDecimals(value));
+}
 
 }  // namespace
 

@@ -54,9 +54,14 @@ Variant candidate(VariantRandom& random, const VariantsRequest& request) {
     bool dp = request.method == LabMethod::DynamicProgramming;
     int n = random.between(request.fewestSubsystems, request.mostSubsystems);
     int totalCost = 0, totalWeight = 0;
+    // A subsystem table runs up to the limit over the unit value, so the units of one variant lie
+    // close together (within half the least) and the limits only a little above the least
+    // system, the closer the more subsystems.
+    int leastCost = random.between(3, 10), leastWeight = random.between(3, 10);
     for (int k = 0; k < n; ++k) {
         if (dp) {
-            int failure = random.between(5, 45), cost = random.between(2, 15), weight = random.between(2, 15);
+            int failure = random.between(5, 45), cost = random.between(leastCost, leastCost + leastCost / 2),
+                weight = random.between(leastWeight, leastWeight + leastWeight / 2);
             v.elements.push_back(elementOfHundredths(100 - failure, cost, weight));
             totalCost += cost;
             totalWeight += weight;
@@ -70,8 +75,8 @@ Variant candidate(VariantRandom& random, const VariantsRequest& request) {
         return static_cast<float>(total * random.between(lowPercent, highPercent) / 100);
     };
     if (dp) {
-        if (request.limits != ConstraintKind::Weight) v.costLimit = limitAbove(totalCost, 130, 300);
-        if (request.limits != ConstraintKind::Cost) v.weightLimit = limitAbove(totalWeight, 130, 300);
+        if (request.limits != ConstraintKind::Weight) v.costLimit = limitAbove(totalCost, 110, 100 + 600 / n);
+        if (request.limits != ConstraintKind::Cost) v.weightLimit = limitAbove(totalWeight, 110, 100 + 600 / n);
     } else if (request.task == TaskKind::MinCost) {
         v.requiredReliability = parseSingle(hundredths(random.between(90, 99))).value;
     } else {
@@ -159,7 +164,7 @@ LabVariant solveLabVariant(LabMethod method, const Variant& data) {
 
 std::vector<LabVariant> makeVariants(const VariantsRequest& request) {
     // Past this many candidates in a row that add nothing, the ranges are taken as exhausted.
-    constexpr int fruitlessLimit = 4000;
+    constexpr int fruitlessLimit = 2000;
     VariantRandom random(request.seed);
     std::vector<LabVariant> made;
     std::set<std::string> dataSeen, answersSeen;

@@ -144,13 +144,15 @@ std::string htmlDocument(const std::string& title, const std::string& body, cons
 
 namespace {
 
-// About five round steps over [low, high]: 1, 2 or 5 times a power of ten.
+// A round step over [low, high] (1, 2 or 5 times a power of ten) that gives nearest six ticks.
 long double tickStep(long double low, long double high) {
-    long double rough = (high - low) / 5;
-    long double power = std::pow(10.0L, std::floor(std::log10(rough)));
-    for (long double factor : {1.0L, 2.0L, 5.0L})
-        if (factor * power >= rough) return factor * power;
-    return 10 * power;
+    long double power = std::pow(10.0L, std::floor(std::log10((high - low) / 5)) - 1);
+    long double best = power;
+    auto ticks = [&](long double step) { return std::ceil(high / step) - std::floor(low / step) + 1; };
+    for (int decade = 0; decade < 3; ++decade, power *= 10)
+        for (long double factor : {1.0L, 2.0L, 5.0L})
+            if (std::fabs(ticks(factor * power) - 6) < std::fabs(ticks(best) - 6)) best = factor * power;
+    return best;
 }
 
 // The decimals a tick label needs at this step.

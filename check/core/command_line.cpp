@@ -140,8 +140,8 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
 
     if (variants->parsed() || group->parsed()) {
         for (const CLI::Option* option : {html, solve, required, costLimit, weightLimit})
-            if (option->count() > 0) refuse(option->get_name() + " belongs before no subcommand");
-        if (!given.operands.empty()) refuse("\"" + given.operands.front() + "\" before the subcommand");
+            if (option->count() > 0) refuse(option->get_name() + " is no option of the subcommands; give them after its name");
+        if (!given.operands.empty()) refuse("\"" + given.operands.front() + "\" stands before the subcommand");
     }
     if (variants->parsed()) {
         VariantsRequest& request = command.variants;

@@ -9,7 +9,9 @@ namespace korav {
 
 bool writeFileAtomically(const std::string& path, std::string_view content) {
     std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary is made anew, never opened through a link someone left at its name.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     int error = 0;
     for (std::size_t done = 0; error == 0 && done < content.size();) {

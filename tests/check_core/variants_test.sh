@@ -41,6 +41,15 @@ grep -q "key.html: exists and is no file of korav-check" <<<"$ERR" || fail "the 
 [ "$(cat "$TEST_DIR/lab/key.html")" = "not a page" ] || fail "a file that is not korav-check's was replaced"
 cmp -s "$TEST_DIR/lab/variants.csv" "$TEST_DIR/again/variants.csv" || fail "variants.csv changed although nothing was to be written"
 
+# A link where a file goes is replaced by the file, and what it pointed to stays as it was.
+mkdir "$TEST_DIR/linked"
+head -n 1 "$TEST_DIR/again/variants.csv" >"$TEST_DIR/elsewhere.csv"
+ln -s "$TEST_DIR/elsewhere.csv" "$TEST_DIR/linked/variants.csv"
+expect_run 0 variants --method dpm --count 3 --out "$TEST_DIR/linked"
+[ ! -L "$TEST_DIR/linked/variants.csv" ] && [ "$(wc -l <"$TEST_DIR/linked/variants.csv")" -eq 4 ] ||
+    fail "the link was not replaced by the table"
+[ "$(wc -l <"$TEST_DIR/elsewhere.csv")" -eq 1 ] || fail "the table was written through the link"
+
 for subcommand in "" variants class; do
     expect_run 0 $subcommand --help
     grep -q "^Usage: korav-check" <<<"$OUT" || fail "korav-check $subcommand --help shows no usage"

@@ -1,6 +1,7 @@
 #include "check/core/class_check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 
@@ -270,7 +271,7 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
     }
     body += "</table>\n";
     return htmlDocument("Check of the group", body, "en",
-                        "table.class td { text-align: left; }\n tr.right td { background: #dff0d8; }\n"
+                        "table.class td, table.class th { text-align: left; }\n tr.right td { background: #dff0d8; }\n"
                         "tr.mistakes td { background: #fcf8e3; }\n tr.unreadable td, tr.no-work td { background: #f2dede; }\n");
 }
 

@@ -94,6 +94,17 @@ bool fitsTheLab(const LabVariant& v) {
         return v.key.descent.failure.empty() && !rows.empty() && rows.back().step >= 6 && rows.back().step <= 25;
     }
     if (!v.key.stagesNote.empty()) return false;
+    // Under both limits each of them rules out cells that the other lets in.
+    if (v.data.costLimit && v.data.weightLimit) {
+        bool costRules = false, weightRules = false;
+        for (const KeyStage& stage : v.key.stages)
+            for (const TableRow& cell : stage.cells) {
+                bool overCost = cell.cost > *v.data.costLimit, overWeight = cell.weight > *v.data.weightLimit;
+                costRules = costRules || (overCost && !overWeight);
+                weightRules = weightRules || (overWeight && !overCost);
+            }
+        if (!costRules || !weightRules) return false;
+    }
     for (const AllocationTable& table : v.subsystemTables)
         if (table.size() < 3 || table.size() > 10) return false;
     for (const KeyStage& stage : v.key.stages) {

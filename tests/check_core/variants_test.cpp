@@ -174,8 +174,17 @@ TEST(LabVariants, DataToWorkByHandDistinctInDataAndAnswer) {
             ASSERT_EQ(v.subsystemTables.size(), v.data.elements.size());
             for (const AllocationTable& table : v.subsystemTables) EXPECT_TRUE(table.size() >= 3 && table.size() <= 10);
             ASSERT_EQ(v.key.stages.size(), v.data.elements.size() - 1);
-            for (const KeyStage& stage : v.key.stages)
+            bool costRules = false, weightRules = false;
+            for (const KeyStage& stage : v.key.stages) {
                 EXPECT_GE(std::count(stage.verdicts.begin(), stage.verdicts.end(), CellVerdict::Dominating), 3);
+                for (const TableRow& cell : stage.cells) {
+                    costRules = costRules || (cell.cost > v.data.costLimit.value_or(1e9f) && cell.weight <= v.data.weightLimit.value_or(1e9f));
+                    weightRules = weightRules || (cell.weight > v.data.weightLimit.value_or(1e9f) && cell.cost <= v.data.costLimit.value_or(1e9f));
+                }
+            }
+            if (r.limits == ConstraintKind::CostAndWeight) {
+                EXPECT_TRUE(costRules && weightRules) << "each limit rules out a cell";
+            }
         }
     }
 }

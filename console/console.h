@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/atomic_file.h"
 #include "base/record_line.h"
 #include "console/device.h"
 #include "console/screen.h"
@@ -111,6 +110,11 @@ private:
     std::array<std::unique_ptr<Channel>, 16> channels_;
     std::string printerCopy_;
 };
+
+// Replaces the file's content as one step: a temporary file beside it is written, flushed and
+// renamed over it, so an interrupted write never leaves an empty or half-written file.
+// Returns false when the file could not be written, with errno telling why.
+bool writeFileAtomically(const std::string& path, std::string_view content);
 
 // Where the program file named by the programs lives: beside the running program, or in
 // $KORAV_HOME when that is set ("c:\korav\sdm.krv" -> <dir>/sdm).

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +16,7 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/replacement_file.h"
 #include "base/text_pieces.h"
 #include "console/keys.h"
 
@@ -35,13 +36,6 @@ std::chrono::nanoseconds microsecondsFromEnvironment(const char* name, std::chro
 // File names are typed in CP866; on disk they are UTF-8, the Linux convention.
 std::filesystem::path diskName(std::string_view name) { return std::filesystem::path(fromCp866(name)); }
 
-// A failure on a file names the file and, when the system gave one, the reason.
-Failure fileFailure(int number, const std::filesystem::path& path, int error) {
-    std::string detail = path.string();
-    if (error != 0) detail += std::string(": ") + std::strerror(error);
-    return Failure(number, detail);
-}
-
 // Reads a whole file. The failure names the file and why: a file that is not there is 53, one
 // that cannot be opened 75, one that cannot be read 57.
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -49,7 +43,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
     if (fd < 0) {
         int error = errno;
         bool missing = error == ENOENT || error == ENOTDIR;
-        throw fileFailure(missing ? failure::FileNotFound : failure::PathFileAccessError, path, error);
+        throw fileFailure(missing ? failure::FileNotFound : failure::PathFileAccessError, path.string(), error);
     }
     std::string content;
     char buffer[65536];
@@ -59,7 +53,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
         if (n < 0) {
             int error = errno;
             ::close(fd);
-            throw fileFailure(failure::DeviceIoError, path, error);
+            throw fileFailure(failure::DeviceIoError, path.string(), error);
         }
         if (n == 0) break;
         content.append(buffer, static_cast<std::size_t>(n));
@@ -80,47 +74,14 @@ PassLengths PassLengths::fromEnvironment() {
 struct Console::Channel {
     FileMode mode;
     std::filesystem::path path;
-    std::ofstream out;
-    std::string content;  // what is written for atomic output
+    std::unique_ptr<ReplacementFile> out;
     std::optional<RecordReader> reader;
-
-    void write(std::string_view text) {
-        if (mode == FileMode::AtomicOutput) {
-            content += text;
-            return;
-        }
-        errno = 0;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) throw fileFailure(failure::DeviceIoError, path, errno);
-    }
 };
-
-bool writeFileAtomically(const std::string& path, std::string_view content) {
-    std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    int error = 0;
-    for (std::size_t done = 0; error == 0 && done < content.size();) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 && error == 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
-}
 
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
 // A console that ends without endProgram (a failure or a lost terminal unwinding to the program
-// entry) closes what was written as it went and drops every settings write that was not
+// entry) puts in place what was written as it went and drops every settings write that was not
 // closed: the file keeps its old content rather than a half-made one.
 Console::~Console() {
     for (std::unique_ptr<Channel>& open : channels_) {
@@ -152,9 +113,7 @@ void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(c
 
 std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass, Cursor::Hidden); }
 
-std::string Console::waitForKey() { return waitUntilKey(Cursor::Hidden); }
-
-std::string Console::waitUntilKey(Cursor cursor) {
+std::string Console::waitForKey(Cursor cursor) {
     for (;;) {
         std::string key = device_.waitKey(screen_, std::nullopt, cursor);
         if (!key.empty()) return key;
@@ -177,12 +136,11 @@ float Console::random() {
 }
 
 // Reads one line with echo: printable characters are echoed and kept, Backspace takes the last
-// one back, Esc clears the line, other control and extended keys are ignored. The line ends
-// before the last column of its row, so typing never wraps over the screen or scrolls it.
-std::string Console::inputLine() {
+// one back, Esc clears the line, other control and extended keys are ignored. The echo stops at
+// the last column given, which lies before column 80, so typing never wraps or scrolls.
+std::string Console::inputLine(int lastColumn) {
     struct Echo {
         int row, column;
-        std::uint64_t scroll;
     };
     std::string line;
     std::vector<Echo> echoes;
@@ -190,14 +148,12 @@ std::string Console::inputLine() {
         Echo at = echoes.back();
         echoes.pop_back();
         line.pop_back();
-        int row = at.row - static_cast<int>(screen_.scrollCount() - at.scroll);
-        if (row < 1) return;
-        screen_.moveCursor(row, at.column);
+        screen_.moveCursor(at.row, at.column);
         screen_.printText(" ");
-        screen_.moveCursor(row, at.column);
+        screen_.moveCursor(at.row, at.column);
     };
     for (;;) {
-        std::string key = waitUntilKey(Cursor::Shown);
+        std::string key = waitForKey(Cursor::Shown);
         if (key == key::Enter) break;
         if (key == key::Backspace) {
             if (!line.empty()) eraseLast();
@@ -210,13 +166,11 @@ std::string Console::inputLine() {
         if (key.size() != 1) continue;
         auto code = static_cast<unsigned char>(key[0]);
         if (code < 32 || code == 127) continue;
-        if (static_cast<int>(line.size()) >= LongestInputLine || screen_.cursorColumn() >= ScreenModel::Columns)
-            continue;
-        echoes.push_back({screen_.cursorRow(), screen_.cursorColumn(), screen_.scrollCount()});
+        if (static_cast<int>(line.size()) >= LongestInputLine || screen_.cursorColumn() > lastColumn) continue;
+        echoes.push_back({screen_.cursorRow(), screen_.cursorColumn()});
         line += key;
         screen_.printText(key);
     }
-    screen_.lineEnd();
     return line;
 }
 
@@ -237,50 +191,102 @@ std::optional<std::string> singleTextItem(std::string_view line) {
     return std::string(text);
 }
 
+// The cells of one row from a column on, kept so that they can be put back as they were.
+class KeptCells {
+public:
+    KeptCells(const ScreenModel& screen, int row, int firstColumn, int lastColumn) : row_(row), first_(firstColumn) {
+        for (int column = firstColumn; column <= lastColumn; ++column) cells_.push_back(screen.cell(row, column));
+    }
+    // Puts them back; the colours and the cursor stay as they were.
+    void putBack(ScreenModel& screen) const {
+        const int foreground = screen.foreground(), background = screen.background();
+        const int row = screen.cursorRow(), column = screen.cursorColumn();
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const Cell& cell = cells_[i];
+            screen.setColors(cell.foreground + (cell.blink ? 16 : 0), cell.background);
+            screen.moveCursor(row_, first_ + static_cast<int>(i));
+            screen.printText(std::string(1, static_cast<char>(cell.code)));
+        }
+        screen.setColors(foreground, background);
+        screen.moveCursor(row, column);
+    }
+
+private:
+    int row_, first_;
+    std::vector<Cell> cells_;
+};
+
+bool rowAllowed(const ScreenModel& screen, int row) {
+    return (row >= screen.windowTop() && row <= screen.windowBottom()) || row == ScreenModel::Rows;
+}
+
 }  // namespace
 
-std::string Console::inputItem(InputKind kind, std::int16_t* integer, float* single) {
+std::string Console::inputItem(InputKind kind, InputArea area, std::int16_t* integer, float* single) {
+    const int promptRow = screen_.cursorRow(), promptColumn = screen_.cursorColumn();
+    const bool areaHoldsPrompt = promptRow >= area.top && promptRow <= area.bottom && promptColumn >= area.left &&
+                                 promptColumn <= area.right && area.right <= ScreenModel::Columns;
+    if (!areaHoldsPrompt) area = InputArea{};
+    // The echo and the message end before the area's last column, which also keeps them off
+    // column 80, where a print would end the line.
+    const int lastColumn = area.right - 1;
+    std::optional<int> messageRow;
+    for (int row : {promptRow + 1, promptRow - 1})
+        if (!messageRow && row >= area.top && row <= area.bottom && rowAllowed(screen_, row)) messageRow = row;
+    const KeptCells promptCells(screen_, promptRow, promptColumn, lastColumn);
+    std::optional<KeptCells> messageCells;
+    if (messageRow) messageCells.emplace(screen_, *messageRow, promptColumn, lastColumn);
+    // The text of a text item, or "" for a number, which goes where the kind says; nothing
+    // when the line is not one item of the kind.
+    auto accepted = [&](std::string_view line) -> std::optional<std::string> {
+        std::optional<std::string> item = singleTextItem(line);
+        if (!item || kind == InputKind::Text) return item;
+        if (trimBlanks(*item).empty()) {
+            if (integer) *integer = 0;
+            if (single) *single = 0.0f;
+            return std::string();
+        }
+        if (kind == InputKind::Integer) {
+            ParsedInteger parsed = parseInteger(*item);
+            if (parsed.status != ParseStatus::Ok) return std::nullopt;
+            *integer = parsed.value;
+        } else {
+            ParsedSingle parsed = parseSingle(*item);
+            if (parsed.status != ParseStatus::Ok) return std::nullopt;
+            *single = parsed.value;
+        }
+        return std::string();
+    };
+    bool refused = false;
     for (;;) {
         screen_.printText("? ");
-        std::string line = inputLine();
-        std::optional<std::string> item = singleTextItem(line);
-        if (item) {
-            if (kind == InputKind::Text) return *item;
-            if (trimBlanks(*item).empty()) {
-                if (integer) *integer = 0;
-                if (single) *single = 0.0f;
-                return {};
-            }
-            if (kind == InputKind::Integer) {
-                ParsedInteger parsed = parseInteger(*item);
-                if (parsed.status == ParseStatus::Ok) {
-                    *integer = parsed.value;
-                    return {};
-                }
-            } else {
-                ParsedSingle parsed = parseSingle(*item);
-                if (parsed.status == ParseStatus::Ok) {
-                    *single = parsed.value;
-                    return {};
-                }
-            }
+        if (std::optional<std::string> text = accepted(inputLine(lastColumn))) {
+            if (refused && messageCells) messageCells->putBack(screen_);
+            screen_.lineEnd();
+            return *text;
         }
-        screen_.printText("Redo from start");
-        screen_.lineEnd();
+        promptCells.putBack(screen_);
+        if (messageRow) {
+            constexpr std::string_view redo = "Redo from start";
+            screen_.moveCursor(*messageRow, promptColumn);
+            screen_.printText(redo.substr(0, static_cast<std::size_t>(std::max(0, lastColumn - promptColumn + 1))));
+        }
+        screen_.moveCursor(promptRow, promptColumn);
+        refused = true;
     }
 }
 
-std::string Console::inputText() { return inputItem(InputKind::Text, nullptr, nullptr); }
+std::string Console::inputText(InputArea area) { return inputItem(InputKind::Text, area, nullptr, nullptr); }
 
-std::int16_t Console::inputInteger() {
+std::int16_t Console::inputInteger(InputArea area) {
     std::int16_t value = 0;
-    inputItem(InputKind::Integer, &value, nullptr);
+    inputItem(InputKind::Integer, area, &value, nullptr);
     return value;
 }
 
-float Console::inputSingle() {
+float Console::inputSingle(InputArea area) {
     float value = 0;
-    inputItem(InputKind::Single, nullptr, &value);
+    inputItem(InputKind::Single, area, nullptr, &value);
     return value;
 }
 
@@ -307,18 +313,20 @@ void Console::openFile(std::string_view name, int number, FileMode mode) {
     open->mode = mode;
     open->path = diskName(name);
     if (mode == FileMode::Input) {
-        std::string content = readWholeFile(open->path);
+        auto written = std::find_if(written_.begin(), written_.end(),
+                                    [&](const auto& file) { return file->path() == open->path.string(); });
+        std::string content = written != written_.end() ? (*written)->readBack() : readWholeFile(open->path);
         open->reader.emplace(std::move(content), open->path.string());
-    } else if (mode == FileMode::Output) {
-        errno = 0;
-        open->out.open(open->path, std::ios::binary | std::ios::trunc);
-        if (!open->out) throw fileFailure(failure::PathFileAccessError, open->path, errno);
+    } else {
+        open->out = std::make_unique<ReplacementFile>(open->path.string(), mode == FileMode::Output
+                                                                               ? WhenUnfinished::KeepWholeLines
+                                                                               : WhenUnfinished::KeepOldFile);
     }
     channels_[number] = std::move(open);
 }
 
 void Console::writeItems(int number, std::initializer_list<Item> items) {
-    channel(number, true).write(recordLine(items));
+    channel(number, true).out->write(recordLine(items));
 }
 
 void Console::printItems(int number, std::string_view text, bool lineEnd) {
@@ -328,7 +336,7 @@ void Console::printItems(int number, std::string_view text, bool lineEnd) {
         printerCopy_ += line;
         return;
     }
-    channel(number, true).write(line);
+    channel(number, true).out->write(line);
 }
 
 void Console::endPrintJob() {
@@ -344,18 +352,15 @@ std::string Console::readText(int number) { return records(number).readText(); }
 float Console::readSingle(int number) { return records(number).readSingle(); }
 std::int16_t Console::readInteger(int number) { return records(number).readInteger(); }
 
+// A file this console wrote is read back from what it wrote, not from whatever its name may
+// lead to since.
 void Console::closeFile(int number) {
     if (!isOpen(number)) return;
     std::unique_ptr<Channel> open = std::move(channels_[number]);
     if (open->mode == FileMode::Input) return;
-    if (open->mode == FileMode::AtomicOutput) {
-        if (!writeFileAtomically(open->path.string(), open->content))
-            throw fileFailure(failure::PathFileAccessError, open->path, errno);
-        return;
-    }
-    errno = 0;
-    open->out.close();
-    if (open->out.fail()) throw fileFailure(failure::DeviceIoError, open->path, errno);
+    open->out->putInPlace();
+    std::erase_if(written_, [&](const auto& file) { return file->path() == open->out->path(); });
+    written_.push_back(std::move(open->out));
 }
 
 void Console::closeAllFiles() {

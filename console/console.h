@@ -2,7 +2,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -16,10 +15,20 @@
 
 namespace korav {
 
+class ReplacementFile;
+
+// Every file written is a new file beside its name, renamed over it when closed: a link at the
+// name is replaced, never written through.
 enum class FileMode {
     Input,
-    Output,        // created or emptied, written as it goes
-    AtomicOutput,  // collected, and written over the named file in one step when closed
+    Output,        // a report or work file: left unclosed, it keeps the whole lines written so far
+    AtomicOutput,  // a settings file: left unclosed, the name keeps its old file
+};
+
+// The part of the screen a typed line keeps to, rows top..bottom and columns left..right: the
+// inside of the dialog box that asks, or the whole screen.
+struct InputArea {
+    int top = 1, bottom = 25, left = 1, right = 80;
 };
 
 // How long one polling pass waits for a key at most, and how long one empty pass lasts.
@@ -64,13 +73,19 @@ public:
 
     // Keyboard and time. pollKey is one polling pass: it waits at most one pass length.
     std::string pollKey();
-    // Waits on the keyboard until a key arrives, the cursor hidden; only line input shows it.
-    std::string waitForKey();
+    // Waits on the keyboard until a key arrives. The terminal's cursor is hidden unless told to
+    // show where the screen's cursor stands (a stage shows it on its cursor cell).
+    std::string waitForKey(Cursor cursor = Cursor::Hidden);
     // A run of empty passes that reads no keys.
     void idlePasses(double count);
-    std::string inputText();
-    std::int16_t inputInteger();
-    float inputSingle();
+    // Line input of one item after "? " at the cursor. The echo ends before the last column of
+    // the area that holds the prompt (or of the screen), so typing never runs over a box's
+    // frame. A refused text puts back what its echo covered, shows "Redo from start" on the
+    // row below the prompt (above it on the area's last row) and asks again at the same place;
+    // the accepted line puts that row back as it was. Refused input never scrolls the screen.
+    std::string inputText(InputArea area = {});
+    std::int16_t inputInteger(InputArea area = {});
+    float inputSingle(InputArea area = {});
     std::string timeOfDay();
     float random();
 
@@ -98,9 +113,8 @@ public:
 private:
     struct Channel;
     enum class InputKind { Text, Integer, Single };
-    std::string inputLine();
-    std::string waitUntilKey(Cursor cursor);
-    std::string inputItem(InputKind kind, std::int16_t* integer, float* single);
+    std::string inputLine(int lastColumn);
+    std::string inputItem(InputKind kind, InputArea area, std::int16_t* integer, float* single);
     Channel& channel(int number, bool writing);
 
     Device& device_;
@@ -108,13 +122,9 @@ private:
     ScreenModel screen_;
     std::uint32_t randomState_ = 327680;
     std::array<std::unique_ptr<Channel>, 16> channels_;
+    std::vector<std::unique_ptr<ReplacementFile>> written_;
     std::string printerCopy_;
 };
-
-// Replaces the file's content as one step: a temporary file beside it is written, flushed and
-// renamed over it, so an interrupted write never leaves an empty or half-written file.
-// Returns false when the file could not be written, with errno telling why.
-bool writeFileAtomically(const std::string& path, std::string_view content);
 
 // Where the program file named by the programs lives: beside the running program, or in
 // $KORAV_HOME when that is set ("c:\korav\sdm.krv" -> <dir>/sdm).

@@ -17,8 +17,10 @@ struct TerminalUnavailable {
     std::string reason;
 };
 
-// Whether the terminal shows its cursor during a key wait: only while a line is typed, where it
-// tells where the typing goes; every other wait keeps it hidden, as the text screen does.
+// Whether the terminal shows its cursor during a key wait: while a line is typed, where it tells
+// where the typing goes, and while a stage of the dynamic-programming program waits, on its
+// cursor cell, which a terminal without blinking would not show otherwise; every other wait
+// keeps it hidden, as the text screen does.
 enum class Cursor { Hidden, Shown };
 
 // What the console needs of the machine below it: the real terminal, or a script in tests.

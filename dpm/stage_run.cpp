@@ -77,7 +77,10 @@ void StageRun::runStageDialog(StageDialog dialog, StageSelection& selection,
     view_.showDialogLines(dialog);
     rowMessageShown_ = false;
     for (;;) {
-        const int code = keyCode(console_.waitForKey());
+        // The cell's blink is all that marks it, and many terminals do not blink: the
+        // terminal's own cursor stands on the cell too.
+        console_.moveCursor(cursor.screenRow(), cursor.screenColumn());
+        const int code = keyCode(console_.waitForKey(Cursor::Shown));
         if (rowMessageShown_) {
             view_.showDialogLines(dialog);
             rowMessageShown_ = false;

@@ -87,18 +87,20 @@ void Dialog::wipe(int row, int column, int blanks) {
     console_.printLine(std::string(static_cast<std::size_t>(blanks), ' '));
 }
 
+InputArea Dialog::inputArea() const { return boxes_.empty() ? InputArea{} : dialogBoxInside; }
+
 std::string Dialog::enterText(int row, int column) {
     console_.setColors(colours().foreground, colours().background);
     console_.moveCursor(row, column);
-    return console_.inputText();
+    return console_.inputText(inputArea());
 }
 
 template <typename Value>
-Value Dialog::enterChecked(EntryField field, Value (Console::*read)(), const std::function<bool(Value)>& accepts) {
+Value Dialog::enterChecked(EntryField field, Value (Console::*read)(InputArea), const std::function<bool(Value)>& accepts) {
     for (;;) {
         console_.setColors(colours().foreground, colours().background);
         console_.moveCursor(field.row, field.column);
-        Value value = (console_.*read)();
+        Value value = (console_.*read)(inputArea());
         if (accepts(value)) return value;
         wipe(field.row, field.column, field.wipeBlanks);
     }

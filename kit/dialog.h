@@ -106,7 +106,9 @@ public:
 
 private:
     template <typename Value>
-    Value enterChecked(EntryField field, Value (Console::*read)(), const std::function<bool(Value)>& accepts);
+    Value enterChecked(EntryField field, Value (Console::*read)(InputArea), const std::function<bool(Value)>& accepts);
+    // Where typed values keep to: the open box's inside.
+    InputArea inputArea() const;
     void requireOpen(const char* operation) const;
     DialogColours colours() const;
 

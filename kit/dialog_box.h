@@ -15,6 +15,9 @@ using LeaveProgram = std::function<void()>;
 // Takes the way out. A way out that comes back is a programming error.
 [[noreturn]] void leaveProgram(const LeaveProgram& leave);
 
+// The inside of a dialog box's frame, which the values typed in the box keep to.
+inline constexpr InputArea dialogBoxInside{.top = 7, .bottom = 16, .left = 16, .right = 63};
+
 // Keeps the characters of rows 6..18, columns 15..66, shadows columns 65..66 of rows 7..17 and
 // row 18 from column 18, and draws the double-line frame over rows 6..17, columns 15..64.
 void openDialogBox(Console& console, int foreground, int background, SavedCells& saved);

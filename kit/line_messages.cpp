@@ -29,11 +29,14 @@ void LineMessages::delay(Line line) {
 }
 
 // Three series of polls; a key other than the speed keys is reported and ends its series.
+// Esc leaves here too: after a long run the pause lasts a minute and more, and in the final
+// boxes Esc is the only way out.
 void LineMessages::pause() {
     const long long polls = nearestWholePasses(stepCounter);
     for (int series = 0; series < 3; ++series) {
         for (long long poll = 0; poll < polls; ++poll) {
             const std::string key = console_.pollKey();
+            if (key == key::Esc) leaveProgram(leave_);
             if (!key.empty() && key != "+" && key != "-") {
                 welcomeKey = "y";
                 break;

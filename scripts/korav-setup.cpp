@@ -1,16 +1,67 @@
-// The installer: writes "setup.cfg" with the default ticker delay into the current directory,
-// so that the menu shell finds it. It writes nothing else.
+// The installer: prepares the current directory for the programs. It writes "setup.cfg" with
+// the default ticker delay every time (so running it again restores the default speed), and,
+// only where they are missing, "korav.cfg" with the offset 0, so that the first start of the
+// steepest-descent program goes on to its messages, and the student's guide READ.ME. A file
+// or a link already standing under one of those two names is kept as it is.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "base/record_line.h"
-#include "console/console.h"
+#include "base/replacement_file.h"
+#include "scripts/read_me.h"
+
+namespace {
+
+enum class Outcome { Written, Kept, Failed };
+
+// The content goes into a file of its own beside the name, which is then linked to the name:
+// the link is refused when anything stands there, so nothing is ever replaced or written
+// through, and the name never shows a half-written file.
+Outcome writeIfMissing(const std::string& name, std::string_view content) {
+    const std::string temporary = name + ".new" + std::to_string(::getpid());
+    try {
+        korav::replaceFile(temporary, content);
+    } catch (const korav::Failure& failure) {
+        std::fprintf(stderr, "korav-setup: %s\n", failure.what());
+        return Outcome::Failed;
+    }
+    const int linked = ::link(temporary.c_str(), name.c_str());
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    if (linked == 0) return Outcome::Written;
+    if (error == EEXIST) return Outcome::Kept;
+    std::fprintf(stderr, "korav-setup: cannot write %s: %s\n", name.c_str(), std::strerror(error));
+    return Outcome::Failed;
+}
+
+bool report(const char* name, Outcome outcome, const char* written) {
+    switch (outcome) {
+    case Outcome::Written: std::printf("korav-setup: %s written (%s)\n", name, written); return true;
+    case Outcome::Kept: std::printf("korav-setup: %s kept as it is\n", name); return true;
+    case Outcome::Failed: break;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main() {
     constexpr float defaultTickerDelay = 35;
-    if (!korav::writeFileAtomically("setup.cfg", korav::recordLine({defaultTickerDelay}))) {
-        std::perror("korav-setup: cannot write setup.cfg");
-        return 1;
+    constexpr float noSpeedOffset = 0;
+    bool done = true;
+    try {
+        korav::replaceFile("setup.cfg", korav::recordLine({defaultTickerDelay}));
+        std::puts("korav-setup: setup.cfg written (ticker delay 35)");
+    } catch (const korav::Failure& failure) {
+        std::fprintf(stderr, "korav-setup: %s\n", failure.what());
+        done = false;
     }
-    std::puts("korav-setup: setup.cfg written (ticker delay 35)");
-    return 0;
+    done &= report("korav.cfg", writeIfMissing("korav.cfg", korav::recordLine({noSpeedOffset})), "speed adjustment 0");
+    done &= report("READ.ME", writeIfMissing("READ.ME", korav::readMeText), "the student's guide");
+    return done ? 0 : 1;
 }

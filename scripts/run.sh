@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and installs into ./stage, prepares the working directory (./run, or KORAV_WORKDIR)
-# with the installer when it has no setup.cfg yet, and starts the menu shell there.
+# with the installer when it has no setup.cfg yet (setup.cfg, korav.cfg and the student's guide
+# READ.ME), and starts the menu shell there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh

@@ -8,6 +8,14 @@ namespace korav {
 
 using namespace literals;
 
+namespace {
+
+// How long the note on a missing file stands before the exit clears the screen, in empty
+// passes: the pause after an entered value.
+constexpr double missingFileNotePasses = 5 * 30000;
+
+}  // namespace
+
 void FailureRecovery::guard(const std::function<void()>& program) {
     try {
         program();
@@ -22,13 +30,15 @@ void FailureRecovery::recover(const Failure& failure) {
     showFailureBox();
 }
 
-// The exit clears the screen at once, so these lines show only for a moment.
+// The exit clears the screen at once, so these lines show only for a moment: the pause lets the
+// terminal show them at all.
 void FailureRecovery::reportMissingFile() {
     console_.closeFile(1);
     console_.printLine();
     console_.printLine("Не найден SETUP.CFG или KORAV.KRV"_cp);
     console_.printLine();
     console_.printLine("Запустите SETUP.EXE или INSTALL.EXE"_cp);
+    console_.idlePasses(missingFileNotePasses);
     settings_.leave(console_);
 }
 

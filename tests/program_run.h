@@ -1,9 +1,12 @@
 #pragma once
 // Runs one of the programs on the scripted console, as the program tests of every layer do.
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/failure.h"
 #include "console/console.h"
 #include "console/scripted_device.h"
 #include "test_support.h"
@@ -24,6 +27,74 @@ inline std::optional<ProgramExit> runOnScriptedConsole(ScriptedDevice& device, v
     }
     finalScreen = console.screen().text();
     return exit;
+}
+
+// A scripted console whose printer can be made to fail as a missing printer command does.
+class PrinterDevice : public ScriptedDevice {
+public:
+    bool printerFails = false;
+    void print(std::string_view printerCopy) override {
+        if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
+        ScriptedDevice::print(printerCopy);
+    }
+};
+
+// Twelve texts that the line input answers with "Redo from start" whatever number it asks for:
+// words, lists, malformed and too large numbers, and lines longer than any entry field.
+inline const std::vector<std::string> refusedTexts = {
+    "abc", "1,2", "x", "1.2.3", "--5", std::string(60, 'z'), "seven", "4x", "1e39", "1,", "5 5 5 5 5 5 5 5 5 5 5 5 5 5 5 5",
+    "0.5.0.5.0.5.0.5.0.5.0.5.0.5.0.5.0.5"};
+
+// Keeps every screen the device shows (text and colours) once started: at every poll and every
+// pause.
+class ScreenRecorder {
+public:
+    explicit ScreenRecorder(ScriptedDevice& device) {
+        device.observe([this](const ScreenModel& screen) {
+            if (recording_) screens_.push_back(screen.text() + "\n" + screen.colours());
+        });
+    }
+    // A script condition that starts the recording at the poll after the one it is asked at.
+    ScriptedDevice::Condition start() {
+        return [this](const ScreenModel&) {
+            recording_ = true;
+            return true;
+        };
+    }
+    const std::vector<std::string>& screens() const { return screens_; }
+
+private:
+    bool recording_ = false;
+    std::vector<std::string> screens_;
+};
+
+// The same screens in the same order; a difference names the first screen that differs.
+inline ::testing::AssertionResult sameScreens(const std::vector<std::string>& actual,
+                                              const std::vector<std::string>& expected) {
+    for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        if (actual[i] != expected[i])
+            return ::testing::AssertionFailure() << "screen " << i << " of " << expected.size() << " shows\n"
+                                                 << actual[i] << "\ninstead of\n" << expected[i];
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " screens instead of " << expected.size();
+    return ::testing::AssertionSuccess();
+}
+
+// The screens a session showed from a point on, and the files it wrote.
+struct SessionTrace {
+    std::vector<std::string> screens;
+    std::string files;
+};
+
+// The session is run without and with the refused texts typed at one of its prompts before the
+// value accepted there: from then on its screens and its files are the same.
+inline void expectRefusedTextsLeaveNothing(
+    const std::function<SessionTrace(const std::vector<std::string>& refused)>& session) {
+    const SessionTrace plain = session({});
+    const SessionTrace withRefused = session(refusedTexts);
+    EXPECT_TRUE(sameScreens(withRefused.screens, plain.screens));
+    EXPECT_EQ(withRefused.files, plain.files);
+    EXPECT_GT(plain.screens.size(), 10u) << "the recording covers the rest of the session";
 }
 
 // A whole program flow: a working directory of its own, the programs installed under

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/failure.h"
 
@@ -47,6 +50,51 @@ inline std::string fileContent(const std::filesystem::path& path) {
 
 inline void writeFile(const std::filesystem::path& path, std::string_view content) {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// A file in a directory of its own, outside the working directory, and a link to it at a name:
+// a program that writes the name must replace the link and leave this file as it was.
+class LinkedOutsideFile {
+public:
+    // dangling: the link points at a file that is not there.
+    explicit LinkedOutsideFile(const std::filesystem::path& name, bool dangling = false,
+                               std::string content = "outside\r\n")
+        : content_(std::move(content)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korav-outside-XXXXXX").string();
+        directory_ = ::mkdtemp(pattern.data());
+        target_ = directory_ / "target";
+        if (!dangling) writeFile(target_, content_);
+        std::filesystem::create_symlink(target_, name);
+        name_ = name;
+    }
+    ~LinkedOutsideFile() {
+        std::error_code error;
+        std::filesystem::remove_all(directory_, error);
+    }
+    LinkedOutsideFile(const LinkedOutsideFile&) = delete;
+    LinkedOutsideFile& operator=(const LinkedOutsideFile&) = delete;
+
+    // The name is a regular file now and the file outside is unchanged (or still missing).
+    void expectReplaced(bool dangling = false) const {
+        EXPECT_FALSE(std::filesystem::is_symlink(name_)) << name_ << " is still a link";
+        EXPECT_TRUE(std::filesystem::is_regular_file(name_)) << name_;
+        if (dangling)
+            EXPECT_FALSE(std::filesystem::exists(target_)) << "written through the link at " << name_;
+        else
+            EXPECT_EQ(fileContent(target_), content_) << "written through the link at " << name_;
+    }
+
+private:
+    std::string content_;
+    std::filesystem::path directory_, target_, name_;
+};
+
+// The names in the working directory, sorted.
+inline std::vector<std::string> directoryNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The number of the failure the call raises, 0 when it raises none.

@@ -7,6 +7,7 @@
 
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/replacement_file.h"
 #include "check/core/file_check.h"
 #include "check/core/output_files.h"
 
@@ -223,7 +224,7 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
         FileCheck check = checkFiles(command.fileName, command.secondFileName, command.limits, command.htmlFile.has_value());
         out += check.summary;
-        if (command.htmlFile) writeOutputFile(*command.htmlFile, check.page);
+        if (command.htmlFile) replaceFile(*command.htmlFile, check.page);
         return check.mistakes == 0 ? 0 : 1;
     } catch (const Failure& failure) {
         errors += "korav-check: " + (failure.detail().empty() ? std::string(failure.what()) : failure.detail()) + "\n";

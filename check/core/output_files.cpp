@@ -1,18 +1,17 @@
 #include "check/core/output_files.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "base/atomic_file.h"
+#include "base/replacement_file.h"
 #include "base/failure.h"
 
 namespace korav {
 
 void requireReplaceable(const std::string& path, std::string_view start) {
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return;
+    // A link that leads nowhere holds nothing to keep: it is replaced.
+    if (!std::filesystem::exists(path, error)) return;
     std::ifstream existing(path, std::ios::binary);
     std::string begins(start.size(), '\0');
     existing.read(begins.data(), static_cast<std::streamsize>(begins.size()));
@@ -21,18 +20,13 @@ void requireReplaceable(const std::string& path, std::string_view start) {
                       path + ": exists and is no file of korav-check; it is not written over");
 }
 
-void writeOutputFile(const std::string& path, const std::string& content) {
-    if (!writeFileAtomically(path, content))
-        throw Failure(failure::PathFileAccessError, path + ": cannot be written (" + std::strerror(errno) + ")");
-}
-
 void writeOutputFiles(const std::string& directory, const std::vector<OutputFile>& files) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (!std::filesystem::is_directory(directory, error))
         throw Failure(failure::PathFileAccessError, directory + ": no directory can be made there");
     for (const OutputFile& file : files) requireReplaceable((std::filesystem::path(directory) / file.name).string(), file.start);
-    for (const OutputFile& file : files) writeOutputFile((std::filesystem::path(directory) / file.name).string(), file.content);
+    for (const OutputFile& file : files) replaceFile((std::filesystem::path(directory) / file.name).string(), file.content);
 }
 
 }  // namespace korav

@@ -19,9 +19,6 @@ struct OutputFile {
 // Failure 75 when a file stands at the path that does not begin as start (or is a directory).
 void requireReplaceable(const std::string& path, std::string_view start);
 
-// Writes one file in one step; failure 75 naming it when it cannot be written.
-void writeOutputFile(const std::string& path, const std::string& content);
-
 // Makes the directory when it is missing and writes the files into it; every file is checked
 // with requireReplaceable before the first one is written.
 void writeOutputFiles(const std::string& directory, const std::vector<OutputFile>& files);

@@ -64,13 +64,12 @@ std::vector<std::string> printerCommand() {
     return argv;
 }
 
-// Sleeps the duration; a hang-up cuts it short.
 void sleepFor(std::chrono::nanoseconds duration) {
     if (duration <= 0ns) return;
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
     timespec wanted{static_cast<std::time_t>(seconds.count()), static_cast<long>((duration - seconds).count())};
     timespec left{};
-    while (::nanosleep(&wanted, &left) != 0 && errno == EINTR && !terminal::hungUp()) wanted = left;
+    while (::nanosleep(&wanted, &left) != 0 && errno == EINTR) wanted = left;
 }
 
 }  // namespace
@@ -116,7 +115,6 @@ void TerminalDevice::giveUp(std::string reason) {
 
 void TerminalDevice::checkUsable() {
     if (unavailable_) throw TerminalUnavailable{*unavailable_};
-    if (mode_ == Mode::FullScreen && terminal::hungUp()) giveUp("the terminal hung up");
 }
 
 // The screen is drawn by placing the cursor; a terminal type that cannot (dumb, or an unknown

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/replacement_file.h"
+
 namespace korav::terminal {
 
 namespace {
@@ -23,7 +25,6 @@ struct termios savedMode {};
 volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t resizePending = 0;
 volatile std::sig_atomic_t resumePending = 0;
-volatile std::sig_atomic_t hangUpCame = 0;
 int wakePipe[2] = {-1, -1};
 
 // Room for the handlers when the stack itself overflowed.
@@ -37,8 +38,12 @@ void wake() {
     errno = savedErrno;
 }
 
+// Wherever the program is (waiting, computing, writing a report), it ends at once; the files
+// being written are finished first, as a failure would leave them: a report keeps its whole
+// lines, a settings file its old content.
 void onEndingSignal(int signal) {
     restoreFromSignal();
+    ReplacementFile::finishAllOnSignal();
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -54,11 +59,6 @@ void onResize(int) {
 
 void onResume(int) {
     resumePending = 1;
-    wake();
-}
-
-void onHangUp(int) {
-    hangUpCame = 1;
     wake();
 }
 
@@ -123,8 +123,7 @@ void installSignalHandlers() {
     stack.ss_size = sizeof alternateStack;
     sigaltstack(&stack, nullptr);
 
-    for (int signal : {SIGINT, SIGTERM, SIGQUIT}) install(signal, onEndingSignal, 0);
-    install(SIGHUP, onHangUp, 0);
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) install(signal, onEndingSignal, 0);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(signal, onEndingSignal, SA_ONSTACK);
     // No SA_RESTART: a wait in progress returns so the screen can be redrawn at once.
     install(SIGWINCH, onResize, 0);
@@ -145,8 +144,6 @@ bool takeResize() {
     resizePending = 0;
     return true;
 }
-
-bool hungUp() { return hangUpCame != 0; }
 
 bool takeResume() {
     if (!resumePending) return false;

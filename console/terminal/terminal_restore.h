@@ -19,11 +19,10 @@ void disarmRestore();
 // Async-signal-safe.
 void restoreFromSignal() noexcept;
 
-// Installs the handlers once: SIGINT, SIGTERM, SIGQUIT and the fatal signals (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT) restore the terminal and end the program by the same signal;
-// SIGWINCH, SIGCONT and SIGHUP are noted for the device and wake it (see wakeDescriptor). A
-// hang-up is not ended in the handler: the device ends the program by unwinding, so that
-// open files are closed.
+// Installs the handlers once: SIGINT, SIGTERM, SIGQUIT, SIGHUP and the fatal signals (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) restore the terminal, finish the files being written (see
+// ReplacementFile) and end the program by the same signal. SIGWINCH and SIGCONT are noted for
+// the device and wake it (see wakeDescriptor).
 void installSignalHandlers();
 // Readable when a size change or a resume is waiting to be taken.
 int wakeDescriptor();
@@ -31,8 +30,6 @@ void drainWakeDescriptor();
 // Each reports whether the event happened since the last call.
 bool takeResize();
 bool takeResume();
-// Whether the terminal hung up (SIGHUP came); stays true.
-bool hungUp();
 
 // Removes curses padding marks ("$<5>", "$<2*/>") from a terminfo string.
 std::string withoutPadding(const char* capability);

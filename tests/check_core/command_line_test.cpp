@@ -154,6 +154,21 @@ TEST(CheckCommand, StatusesOfReportsAndThePage) {
     EXPECT_EQ(run({"--html", "ivanov.html", "ivanov.sav"}).status, 0);
 }
 
+// The page's name a link, to an earlier page outside or to no file at all: the link is replaced
+// by the page, and nothing outside is written.
+TEST(CheckCommand, PageReplacesALinkAtItsName) {
+    testing::WorkingDirectory directory;
+    testing::writeFile("ivanov.sav",
+                       testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt"));
+    for (bool dangling : {false, true}) {
+        testing::LinkedOutsideFile earlier("page.html", dangling, "<!DOCTYPE html>\n<p>an earlier page</p>\n");
+        EXPECT_EQ(run({"--html", "page.html", "ivanov.sav"}).status, 0);
+        earlier.expectReplaced(dangling);
+        EXPECT_NE(testing::fileContent("page.html").find("<svg"), std::string::npos);
+        std::filesystem::remove("page.html");
+    }
+}
+
 // Files that are not what the command line says are named with their line, and a directory
 // is no file.
 TEST(CheckCommand, FilesOfTheWrongKindAreNamed) {

@@ -60,25 +60,57 @@ TEST_F(ConsoleTest, OnlyLineInputShowsTheCursor) {
     EXPECT_EQ(device.cursorShownWaits(), 2) << "each key of the typed line";
 }
 
+// A refused text is answered by "Redo from start" on the row below and a new "? " in its place;
+// once a value is accepted that row is as it was. On the last row of the area the answer
+// stands on the row above, and nothing ever scrolls.
 TEST_F(ConsoleTest, InputAsksAgainWithRedoFromStart) {
     struct Case {
         const char* typed;
         bool integer;
+        int promptRow;
+        int areaBottom;
+        int redoRow;
     };
     // Each refused line is followed by "0.5" (single) or "7" (integer), which is accepted.
-    const Case refused[] = {{"abc", false}, {"1,2", false}, {"1.2.3", false}, {"1e39", false},
-                            {"40000", true}, {"-32769", true}, {"1.5", true}, {"x", true}};
+    const Case refused[] = {{"abc", false, 5, 25, 6},    {"1,2", false, 5, 25, 6},   {"1.2.3", false, 5, 25, 6},
+                            {"1e39", false, 10, 10, 9},  {"40000", true, 16, 16, 15}, {"-32769", true, 5, 25, 6},
+                            {"1.5", true, 5, 25, 6},     {"x", true, 12, 12, 11}};
     for (const Case& c : refused) {
         ScriptedDevice script;
         Console input(script, PassLengths{});
-        script.line(c.typed).line(c.integer ? "7" : "0.5");
-        input.moveCursor(5, 1);
+        input.setColors(14, 4);
+        input.moveCursor(c.redoRow, 10);
+        input.printText("keep");
+        ScreenModel before, asked;
+        script.keyWhen(
+            [&](const ScreenModel& screen) {
+                before = screen;
+                return true;
+            },
+            std::string(1, c.typed[0]));
+        script.line(c.typed + 1);
+        script.keyWhen(
+            [&](const ScreenModel& screen) {
+                asked = screen;
+                return true;
+            },
+            c.integer ? "7" : "0");
+        script.line(c.integer ? "" : ".5");
+        input.setColors(0, 2);
+        input.moveCursor(c.promptRow, 8);
+        const InputArea area{.top = 1, .bottom = c.areaBottom, .left = 1, .right = 80};
         if (c.integer)
-            EXPECT_EQ(input.inputInteger(), 7) << c.typed;
+            EXPECT_EQ(input.inputInteger(area), 7) << c.typed;
         else
-            EXPECT_EQ(input.inputSingle(), 0.5f) << c.typed;
-        EXPECT_EQ(input.screen().rowText(6).substr(0, 16), "Redo from start ") << c.typed;
-        EXPECT_EQ(input.screen().rowText(7).substr(0, 2), "? ") << c.typed;
+            EXPECT_EQ(input.inputSingle(area), 0.5f) << c.typed;
+        EXPECT_EQ(asked.rowText(c.redoRow).substr(7, 16), "Redo from start ") << c.typed;
+        EXPECT_EQ(asked.cell(c.redoRow, 8).background, 2) << "in the colours of the entry";
+        EXPECT_EQ(asked.rowText(c.promptRow).substr(7, 12), "?           ") << c.typed;
+        EXPECT_EQ(asked.cursorRow(), c.promptRow);
+        EXPECT_EQ(asked.cursorColumn(), 10);
+        EXPECT_EQ(input.screen().scrollCount(), 0u) << c.typed;
+        for (int column = 1; column <= ScreenModel::Columns; ++column)
+            ASSERT_EQ(input.screen().cell(c.redoRow, column), before.cell(c.redoRow, column)) << c.typed << " " << column;
     }
 }
 
@@ -114,6 +146,15 @@ TEST_F(ConsoleTest, LineInputIgnoresControlKeysAndStopsBeforeTheLastColumn) {
     EXPECT_EQ(console.screenCharAt(13, 80), ' ');
     EXPECT_EQ(console.screenCharAt(14, 1), ' ');
     EXPECT_EQ(console.screen().cursorRow(), 14) << "the line end after Enter";
+
+    // Inside an area the echo ends before the area's last column, and Esc wipes only the echo.
+    console.moveCursor(5, 63);
+    console.printText("|");
+    device.type(std::string(40, 'y')).key(key::Esc).type(std::string(40, 'x')).key(key::Enter);
+    console.moveCursor(5, 36);
+    EXPECT_EQ(console.inputText({.top = 2, .bottom = 8, .left = 16, .right = 63}), std::string(25, 'x'));
+    EXPECT_EQ(console.screenCharAt(5, 62), 'x');
+    EXPECT_EQ(console.screenCharAt(5, 63), '|');
 }
 
 TEST_F(ConsoleTest, RecordsAreWrittenAndReadBack) {
@@ -223,6 +264,33 @@ TEST_F(ConsoleTest, AtomicOutputReplacesTheFileOnlyWhenClosed) {
     int files = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(".")) ++files;
     EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+// Reports, work files and settings alike: a link at the name is replaced by the new file.
+TEST_F(ConsoleTest, WrittenFilesReplaceALinkAtTheirName) {
+    for (FileMode mode : {FileMode::Output, FileMode::AtomicOutput}) {
+        korav::testing::LinkedOutsideFile outside("name.sav");
+        console.openFile("name.sav", 1, mode);
+        console.printItems(1, "new");
+        console.closeFile(1);
+        outside.expectReplaced();
+        EXPECT_EQ(fileContent("name.sav"), "new\r\n");
+        std::filesystem::remove("name.sav");
+    }
+}
+
+// The work file is read back from the file the console wrote, even when its name has been
+// turned into a link since.
+TEST_F(ConsoleTest, WrittenFileIsReadBackFromWhatWasWritten) {
+    console.openFile("korav.dat", 2, FileMode::Output);
+    console.writeItems(2, {35.0f});
+    console.closeFile(2);
+    std::filesystem::remove("korav.dat");
+    korav::testing::LinkedOutsideFile outside("korav.dat");
+    console.openFile("korav.dat", 2, FileMode::Input);
+    EXPECT_EQ(console.readSingle(2), 35.0f);
+    EXPECT_EQ(failureOf([&] { console.readSingle(2); }), failure::InputPastEnd);
+    console.closeFile(2);
 }
 
 TEST_F(ConsoleTest, CyrillicFileNamesAreUtf8OnDiskWithCp866Content) {

@@ -29,15 +29,7 @@ using korav::testing::writeFile;
 
 namespace {
 
-// A scripted console whose printer can be made to fail like a missing printer command.
-class SessionDevice : public ScriptedDevice {
-public:
-    bool printerFails = false;
-    void print(std::string_view printerCopy) override {
-        if (printerFails) throw Failure(failure::DeviceFault, "printer command lp ended with status 1");
-        ScriptedDevice::print(printerCopy);
-    }
-};
+using SessionDevice = korav::testing::PrinterDevice;
 
 // A row as it shows: a character in its own background colour (a faded message) is a blank.
 std::string visibleText(const ScreenModel& screen, int row) {
@@ -335,6 +327,25 @@ TEST_F(DpSession, StatusMessagesEnterOnlyOverBoxesThatShowTheirTexts) {
     EXPECT_EQ(movesOverEmptyBox, 0);
 }
 
+// Twelve texts refused at the number of subsystems, then 3: every later screen of the session,
+// the stages included, and the files are those of the session without them.
+TEST_F(DpSession, RefusedTextsLeaveNothingOnTheLaterScreens) {
+    korav::testing::expectRefusedTextsLeaveNothing([&](const std::vector<std::string>& refused) {
+        device = SessionDevice{};
+        korav::testing::ScreenRecorder recorder(device);
+        welcomeAndName("abc");
+        device.key("1");
+        for (const std::string& text : refused) device.line(text);
+        device.line("3").keyWhen(recorder.start(), "1");
+        for (const char* value : {"0", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}) device.line(value);
+        keys({"y", key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter, key::Right, key::Ins,
+              key::Enter, key::Esc, "n"});
+        auto exit = runProgram();
+        EXPECT_TRUE(exit) << finalScreen;
+        return korav::testing::SessionTrace{recorder.screens(), fileContent("abc.sav") + fileContent("korav.dat")};
+    });
+}
+
 // Limits that would need a longer walk than the program keeps are refused with a standing
 // message after the confirmation, and the data entry starts again at the constraints.
 TEST_F(DpSession, DataBeyondTheCapacitiesAreRefusedAndEnteredAgain) {
@@ -381,6 +392,26 @@ TEST_F(DpSession, UnwritableReportAndFailingPrinterAreToldAndTheRunGoesOn) {
     EXPECT_TRUE(device.printJobs().empty());
     EXPECT_TRUE(std::filesystem::is_directory("abc.sav"));
     EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
+}
+
+// The work file, the report and setup.cfg, each a link to a file outside: every one is replaced
+// by the file written, the trace-back reads the work file written, and nothing outside changes.
+TEST_F(DpSession, LinksAtTheFileNamesAreReplacedNotWrittenThrough) {
+    korav::testing::LinkedOutsideFile work("korav.dat"), report("abc.sav"), setup("setup.cfg", false, "0\r\n");
+    welcomeAndName("abc");
+    enter({"1", {"3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, "y"});
+    keys({key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter, key::Right, key::Ins, key::Enter});
+    device.snapshot("results");
+    keys({key::Esc, "n"});
+    device.setPollBudget(1000);
+    auto exit = runProgram(std::nullopt);
+    ASSERT_TRUE(exit) << finalScreen;
+    for (const auto* link : {&work, &report, &setup}) link->expectReplaced();
+    EXPECT_EQ(occurrences(fileContent("korav.dat"), "\"best\"\r\n"), 1);
+    EXPECT_NE(fromCp866(fileContent("abc.sav"), true).find("Подсистема"), std::string::npos);
+    EXPECT_EQ(fileContent("setup.cfg"), "0\r\n");
+    EXPECT_NE(row(device.snapshotNamed("results"), 11).find(" 3 элем."), std::string::npos)
+        << "the choice traced back through the work file written";
 }
 
 // dpm has no failure handler: a missing setup.cfg is the platform's file-not-found failure

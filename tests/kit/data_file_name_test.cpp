@@ -111,9 +111,10 @@ TEST(DataFileName, CommaLineIsAnsweredByTheLineInputItself) {
         "a");
     program.device.line("b");
     EXPECT_EQ(program.ask(), "ab.sav");
-    EXPECT_EQ(rowCodes(answered, 14, 1, 15), "Redo from start");
-    EXPECT_EQ(rowCodes(answered, 15, 1, 2), "? ") << "asked again below, without blanking the field";
-    EXPECT_EQ(rowCodes(answered, 13, 32, 7), "? a,b  ");
+    EXPECT_EQ(rowCodes(answered, 14, 32, 15), "Redo from start") << "below the field, inside the box";
+    EXPECT_EQ(rowCodes(answered, 13, 32, 7), "?      ") << "asked again in the field, the refused text gone";
+    EXPECT_EQ(answered.cell(14, 32).background, 5);
+    expectBannerBack(program);
 }
 
 TEST(DataFileName, EachProgramWipesItsOwnFieldWidthAndShowsItsOwnMessage) {

@@ -14,18 +14,6 @@ using namespace korav::literals;
 
 namespace {
 
-// The steepest-descent program's element-count dialog.
-std::int16_t askElementCount(Dialog& dialog) {
-    dialog.open({0, 2});
-    dialog.write(9, 23, {"Сколько элементов в Вашей системе?"_cp});
-    dialog.showStatus(LineMessages::enterData);
-    std::int16_t count = dialog.enterInteger({.row = 12, .column = 36, .wipeBlanks = 12},
-                                             [](std::int16_t n) { return n > 0; });
-    dialog.removeStatus();
-    dialog.close();
-    return count;
-}
-
 // The dynamic-programming program's constraint dialog.
 int askConstraintKind(Dialog& dialog) {
     dialog.open({0, 2});
@@ -77,26 +65,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(DialogTest, ElementCountIsAskedUntilPositiveUnderTheRowOneMessage) {
-    float offset = 0;
-    LineMessages messages(console, 0, offset, leave);
-    LineMessageStatus status(messages);
-    Dialog dialog(console, status, leave, steepestDescentButtonRows);
-    const ScreenModel before = console.screen();
-
-    // The first value is refused and wiped with 12 blanks: the end of its long text stays.
-    ScreenModel refused;
-    device.line("-0000000000001").keyWhen(keepScreen(refused), "0").key(key::Enter).line("4");
-    EXPECT_EQ(askElementCount(dialog), 4);
-    EXPECT_TRUE(device.scriptFinished());
-
-    EXPECT_EQ(rowCodes(refused, 12, 36, 16), "?" + std::string(11, ' ') + "0001");
-    EXPECT_EQ(rowCodes(refused, 1, 31, 20), LineMessages::enterDataText);
-
-    expectBoxAreaRestored(before, console.screen());
-    EXPECT_EQ(rowCodes(console.screen(), 1, 1, 80), std::string(80, ' ')) << "the message slid out";
-}
 
 TEST_F(DialogTest, ConstraintKindIsOneKeyUnderTheStandingMessage) {
     StatusTicker ticker(console, TickerHost::DynamicProgramming, 0);

@@ -124,7 +124,7 @@ TEST_F(LineMessagesTest, PauseAfterItsStepIsThreeSeriesThatAKeyCutsShort) {
         long pausePolls;
     };
     // The step counter is 5; the key arrives at the first poll of the pause.
-    const Case cases[] = {{"x", "y", 1 + 5 + 5}, {key::Esc, "y", 1 + 5 + 5}, {"=", "y", 1 + 5 + 5}, {"+", "", 15}};
+    const Case cases[] = {{"x", "y", 1 + 5 + 5}, {"=", "y", 1 + 5 + 5}, {"+", "", 15}};
     for (const Case& c : cases) {
         ScriptedDevice script;
         Console screen(script, PassLengths{});
@@ -143,6 +143,20 @@ TEST_F(LineMessagesTest, PauseAfterItsStepIsThreeSeriesThatAKeyCutsShort) {
         EXPECT_EQ(messages.welcomeKey, c.welcomeKey) << c.key;
         EXPECT_EQ(caseOffset, 0) << "speed keys do nothing in the pause";
         EXPECT_EQ(script.polls(), 99 + c.pausePolls) << c.key;
+    }
+}
+
+// Steps 1..48 poll once each, then come the pause's three series of five polls.
+TEST_F(LineMessagesTest, EscAtAnyPollOfThePauseLeaves) {
+    for (long pausePoll = 1; pausePoll <= 15; ++pausePoll) {
+        ScriptedDevice script;
+        Console screen(script, PassLengths{});
+        float caseOffset = 0;
+        LineMessages messages(screen, 1, caseOffset, [&] { screen.replaceProgram("c:\\korav\\main.krv"); });
+        messages.stepCounter = 5;
+        script.key(key::Esc, 48 + pausePoll - 1);
+        EXPECT_THROW(messages.showEscapeMessage(), ProgramExit) << pausePoll;
+        EXPECT_EQ(script.polls(), 48 + pausePoll);
     }
 }
 

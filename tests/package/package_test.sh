@@ -1,7 +1,8 @@
 #!/bin/bash
 # The lab package: cpack makes the Debian package from the build, and it holds the launcher, the
 # installer, the programs that were built and the manual page under /usr, and nothing else (no
-# console demo). The installer and the manual page work from the unpacked package.
+# console demo), and the student's guide. The installer and the manual page work from the
+# unpacked package.
 # Usage: bash package_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
@@ -20,7 +21,7 @@ package=$(ls "$work"/out/korav_*.deb 2>/dev/null | head -n 1)
 dpkg-deb -c "$package" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort >"$work/files"
 expected=(/usr/bin/korav /usr/bin/korav-setup /usr/bin/korav-check /usr/libexec/korav/main
           /usr/share/man/man1/korav.1.gz /usr/share/man/man1/korav-setup.1.gz
-          /usr/share/man/man1/korav-check.1.gz)
+          /usr/share/man/man1/korav-check.1.gz /usr/share/doc/korav/READ.ME)
 for program in sdm dpm; do
     [ -x "$build/libexec/$program" ] && expected+=("/usr/libexec/korav/$program")
 done
@@ -40,17 +41,30 @@ done <"$work/files"
 [ "$(dpkg-deb -f "$package" Package)" = korav ] || fail "the package is not named korav"
 dpkg-deb -f "$package" Depends | grep -q ncurses || fail "the package does not depend on ncurses: $(dpkg-deb -f "$package" Depends)"
 
-# Unpacked, the installer writes setup.cfg, and the manual page formats without warnings.
+# Unpacked, the installer prepares a working directory: setup.cfg, and korav.cfg and the guide
+# READ.ME (the one in the documentation, 80 columns) where they are missing, keeping them when
+# they are there; and the manual page formats without warnings.
 dpkg-deb -x "$package" "$work/root"
+guide=$work/root/usr/share/doc/korav/READ.ME
+[ "$(LC_ALL=C.UTF-8 wc -L <"$guide")" -le 80 ] || fail "READ.ME has lines longer than 80 columns"
+iconv -f UTF-8 -t UTF-8 "$guide" >/dev/null 2>&1 || fail "READ.ME is not UTF-8 text"
 mkdir "$work/lab"
 (cd "$work/lab" && "$work/root/usr/bin/korav-setup" >/dev/null) || fail "the packaged korav-setup failed"
 [ "$(od -An -c "$work/lab/setup.cfg" | tr -s ' ')" = " 3 5 \r \n" ] || fail "the packaged korav-setup wrote $(od -c "$work/lab/setup.cfg")"
+[ "$(od -An -c "$work/lab/korav.cfg" | tr -s ' ')" = " 0 \r \n" ] || fail "the packaged korav-setup wrote korav.cfg as $(od -c "$work/lab/korav.cfg")"
+cmp -s "$work/lab/READ.ME" "$guide" || fail "the READ.ME korav-setup wrote is not the installed guide"
+printf '6\r\n' >"$work/lab/korav.cfg"
+printf 'notes\n' >"$work/lab/READ.ME"
+(cd "$work/lab" && "$work/root/usr/bin/korav-setup" >/dev/null) || fail "the packaged korav-setup failed the second time"
+[ "$(cat "$work/lab/korav.cfg" "$work/lab/READ.ME")" = "$(printf '6\r\nnotes')" ] ||
+    fail "korav-setup replaced a korav.cfg or READ.ME that was there"
 if command -v man >/dev/null; then
     page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/korav.1.gz" 2>"$work/man.err")
     [ ! -s "$work/man.err" ] || fail "the manual page has warnings: $(cat "$work/man.err")"
     for section in NAME SYNOPSIS KEYS FILES ENVIRONMENT "EXIT STATUS"; do
         grep -q "^$section" <<<"$page" || fail "the manual page has no $section section"
     done
+    grep -q "/usr/share/doc/korav/READ.ME" <<<"$page" || fail "the manual page does not name the guide READ.ME"
     page=$(LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/man1/korav-setup.1.gz" 2>&1)
     grep -q "korav-setup" <<<"$page" || fail "korav-setup(1) does not lead to the manual page"
 fi

@@ -24,7 +24,7 @@ namespace {
 std::string goldenFile(const std::string& name) { return fileContent(korav::testing::goldenPath(name)); }
 
 // The program run on the scripted console, with the viewer standing at a known place.
-class SdmFlow : public korav::testing::ProgramFlowTest<> {
+class SdmFlow : public korav::testing::ProgramFlowTest<korav::testing::PrinterDevice> {
 protected:
     void SetUp() override {
         ProgramFlowTest::SetUp();
@@ -67,7 +67,7 @@ TEST_F(SdmFlow, WholeSessionFromStartUpToTheMenuShell) {
     device.key("M").line("20");                       // the array dimension
     device.line("bad.name").line("").line("my rep");  // refused, refused, a blank inside
     device.snapshot("task").key("x").key("!");        // MinCost
-    device.line("0").line("-3").line("2");
+    device.line("-0000000000001").snapshot("count refused").line("0").line("-3").line("2");
     device.key("z").key("\"");                       // FailureRate
     device.line("0").line("1000");
     device.line("0.002").line("0.0001").line("0");
@@ -102,6 +102,14 @@ TEST_F(SdmFlow, WholeSessionFromStartUpToTheMenuShell) {
     EXPECT_TRUE(matchesGolden("sdm_probability", device.snapshotNamed("probability 2")));
     EXPECT_TRUE(matchesGolden("sdm_print_question", device.snapshotNamed("print question")));
     EXPECT_TRUE(matchesGolden("sdm_final_box", device.snapshotNamed("final box")));
+    // A refused count is wiped with 12 blanks: the end of its long text stays, inside the box,
+    // under the row-1 message.
+    const ScreenSnapshot& count = device.snapshotNamed("count refused");
+    EXPECT_NE(row(count, 9).find("Сколько элементов в Вашей системе?"), std::string::npos);
+    const std::string countField = row(count, 12);
+    EXPECT_EQ(countField.substr(countField.find('?'), 18), "?" + std::string(11, ' ') + "0001  ");
+    EXPECT_EQ(row(count.colours, 25 + 1 + 12).substr(35, 18), std::string(18, '2')) << "in the box's green";
+    EXPECT_EQ(row(count, 1), std::string(30, ' ') + "Введите данные...   " + std::string(30, ' '));
     const std::string refused = row(device.snapshotNamed("probability refused").text, 13);
     EXPECT_EQ(refused.substr(refused.find('?'), 28), "?" + std::string(27, ' ')) << "a refused value is wiped and asked again";
     EXPECT_NE(row(device.snapshotNamed("confirmation").text, 9).find("Вы уверены, что все данные ввели правильно?"),
@@ -125,6 +133,22 @@ TEST_F(SdmFlow, FailureRatesGiveTheReportedProbabilities) {
     EXPECT_TRUE(device.printJobs().empty());
 }
 
+// Twelve texts refused at the element count, then 3: every later screen of the session, the
+// report and korav.cfg are those of the session without them.
+TEST_F(SdmFlow, RefusedTextsLeaveNothingOnTheLaterScreens) {
+    korav::testing::expectRefusedTextsLeaveNothing([&](const std::vector<std::string>& refused) {
+        device = korav::testing::PrinterDevice{};
+        korav::testing::ScreenRecorder recorder(device);
+        device.key("x").line("abc").key("1");
+        for (const std::string& text : refused) device.line(text);
+        device.line("3").keyWhen(recorder.start(), "1");
+        device.line(".9").line(".8").line(".7").line("10").line("15").line("20").line("0.99").key("y");
+        device.key("n").key(key::Esc);
+        expectMenuShellStarted(runSdm());
+        return korav::testing::SessionTrace{recorder.screens(), fileContent("abc.sav") + fileContent("korav.cfg")};
+    });
+}
+
 TEST_F(SdmFlow, SpeedKeysDuringTheMessagesAreSavedInKoravCfg) {
     device.key("+").key("+").key("+").key(key::Esc);
     expectMenuShellStarted(runSdm("7\r\n", "0\r\n"));
@@ -142,7 +166,7 @@ TEST_F(SdmFlow, KeyWaitingAfterTheFourthMessageEndsTheStartUp) {
         << device.snapshotNamed("after a speed key").text;
     EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n");
 
-    device = ScriptedDevice{};
+    device = korav::testing::PrinterDevice{};
     device.key("m").snapshot("after M").line("5").line("abc").key(key::Esc);
     expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
     EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos);
@@ -159,6 +183,8 @@ TEST_F(SdmFlow, WithoutPaceTheStartUpWaitsForItsKey) {
     EXPECT_EQ(statusLineVersions[1], statusLineVersions[19]) << "the status line was drawn again while waiting";
 }
 
+// A missing settings file leaves for the menu shell at once, after a note where the cursor
+// stood (the top of the cleared screen), which stands for a moment.
 TEST_F(SdmFlow, MissingSettingsFilesLeaveForTheMenuShell) {
     struct Case {
         std::optional<std::string> setup, offset;
@@ -172,14 +198,21 @@ TEST_F(SdmFlow, MissingSettingsFilesLeaveForTheMenuShell) {
         {"35\r\n", std::nullopt, "0\r\n"},          // created
     };
     for (const Case& c : cases) {
+        const std::string name = c.setup.value_or("(no setup.cfg)") + " " + c.offset.value_or("(no korav.cfg)");
+        std::filesystem::remove("setup.cfg");
         std::filesystem::remove("korav.cfg");
-        ScriptedDevice script;
-        device = ScriptedDevice{};
+        device = korav::testing::PrinterDevice{};
+        std::vector<std::string> pauses;
+        device.observe([&](const ScreenModel& screen) { pauses.push_back(screen.text()); });
         auto exit = runSdm(c.setup, c.offset);
-        if (!c.setup) std::filesystem::remove("setup.cfg");
         expectMenuShellStarted(exit);
-        EXPECT_EQ(fileContent("korav.cfg"), c.offsetAfter) << c.offset.value_or("(missing)");
-        EXPECT_EQ(device.polls(), 0) << "no failure box";
+        EXPECT_EQ(fileContent("korav.cfg"), c.offsetAfter) << name;
+        EXPECT_EQ(device.polls(), 0) << "no failure box: " << name;
+        ASSERT_EQ(pauses.size(), 1u) << name;
+        EXPECT_EQ(row(pauses[0], 1), std::string(80, ' ')) << name;
+        EXPECT_EQ(row(pauses[0], 2), "Не найден SETUP.CFG или KORAV.KRV" + std::string(47, ' ')) << name;
+        EXPECT_EQ(row(pauses[0], 3), std::string(80, ' ')) << name;
+        EXPECT_EQ(row(pauses[0], 4), "Запустите SETUP.EXE или INSTALL.EXE" + std::string(45, ' ')) << name;
     }
 }
 
@@ -214,34 +247,72 @@ TEST_F(SdmFlow, UnwritableKoravCfgDoesNotKeepTheProgramFromLeaving) {
     EXPECT_TRUE(std::filesystem::is_directory("korav.cfg"));
 }
 
+// The final box repeats its routine until Esc. "-" there gives it two polls a step; the run
+// of this example has nine rows, so step 48 is followed by a pause of three series of nine
+// polls. Esc at any poll of a whole round, the pause included, ends the program.
+TEST_F(SdmFlow, EscAtAnyMomentOfTheFinalBoxLeaves) {
+    constexpr long roundPolls = (80 + 19) * 2 + 3 * 9;
+    for (long poll = 0; poll <= roundPolls; ++poll) {
+        device = korav::testing::PrinterDevice{};
+        device.setPollBudget(100'000);
+        device.key("x").line("abc").key("1").line("3").key("1");
+        device.line(".96").line(".86").line(".58").line("11.8").line("18.6").line("5");
+        device.line("0.99").key("y").key("n");
+        device.key("-").key(key::Esc, poll);
+        auto exit = runSdm();
+        ASSERT_TRUE(exit.has_value()) << "Esc at poll " << poll << " of the final box was lost";
+        expectMenuShellStarted(exit);
+        EXPECT_NE(fileContent("abc.sav").find("│  8│0.9902│ 109║"_cp), std::string::npos) << "nine rows, j = 0 to 8";
+    }
+}
+
+// The report and korav.cfg, each a link to a file outside: both are replaced by the files
+// written, and nothing outside changes.
+TEST_F(SdmFlow, LinksAtTheReportAndKoravCfgAreReplacedNotWrittenThrough) {
+    korav::testing::LinkedOutsideFile report("abc.sav"), offsets("korav.cfg", false, "0\r\n");
+    device.key("x");
+    typeWorkedExample();
+    device.key("y").key("n").key(key::Esc);
+    expectMenuShellStarted(runSdm("0\r\n", std::nullopt));
+    report.expectReplaced();
+    offsets.expectReplaced();
+    EXPECT_NE(fileContent("abc.sav").find("│  9│0.9950│ 190║"_cp), std::string::npos);
+    EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
+}
+
 TEST_F(SdmFlow, EscAtAnyChoiceLeaves) {
     device.key("x").line("abc").key(key::Esc);
     expectMenuShellStarted(runSdm());
     EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
 }
 
-// The failure box opens over the dialog box that is open when the failure comes.
-TEST_F(SdmFlow, FailureBoxOpensOverAnOpenBox) {
-    writeFile("setup.cfg", "0\r\n");
-    writeFile("korav.cfg", "0\r\n");
-    device.snapshot("failure").key(key::Esc);
-    Console console(device, PassLengths{});
-    SdSettings settings;
-    FailureRecovery recovery(console, settings);
-    std::optional<SdScreens> screens;
-    try {
-        recovery.guard([&] {
-            settings.read(console);
-            screens.emplace(console, settings);
-            recovery.attach(*screens);
-            screens->dialog.open({0, 5});
-            screens->dialog.write(9, 20, {"Введите вероятность безотказной работы "_cp});
-            throw Failure(failure::Overflow);
-        });
-    } catch (const ProgramExit&) {
-    }
+// A dimension below the element count fails as soon as the count is entered: the red failure
+// box over the banner, which only Esc leaves, and the exit keeps the offset.
+TEST_F(SdmFlow, DimensionBelowTheElementCountEndsInTheFailureBox) {
+    device.key("m").line("2").line("abc").key("1").line("3");
+    device.snapshot("failure").key("x").key(key::Enter).key("1").key("+").key(key::Esc);
+    expectMenuShellStarted(runSdm());
     const ScreenSnapshot& shown = device.snapshotNamed("failure");
-    EXPECT_NE(row(shown.text, 10).find("Произошел сбой в программе."), std::string::npos);
-    EXPECT_NE(row(shown.text, 12).find("либо Вам следует изменить массив"), std::string::npos);
-    EXPECT_EQ(row(shown.colours, 25 + 1 + 14)[40], '4') << "a red box";
+    EXPECT_NE(row(shown, 10).find("║          Произошел сбой в программе."), std::string::npos);
+    EXPECT_NE(row(shown, 11).find("║    Скорее всего Вы ввели данные с ошибкой,"), std::string::npos);
+    EXPECT_NE(row(shown, 12).find("║       либо Вам следует изменить массив"), std::string::npos);
+    EXPECT_EQ(row(shown.colours, 25 + 1 + 14).substr(15, 48), std::string(48, '4')) << "a red box";
+    EXPECT_EQ(row(shown.colours, 10).substr(25, 27), std::string(27, 'E')) << "yellow texts";
+    EXPECT_EQ(row(shown, 9).find("Сколько элементов"), std::string::npos) << "the count's box has closed";
+    EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n") << "the speed key in the failure box's messages";
+}
+
+// A printer that fails at the print question is a failure: the box over the title screen, the
+// report file kept whole, and Esc back to the menu shell.
+TEST_F(SdmFlow, FailingPrinterEndsInTheFailureBox) {
+    device.printerFails = true;
+    device.key("x");
+    typeWorkedExample();
+    device.key("y").key("y");
+    device.snapshot("failure").key("n").key(key::Esc);
+    expectMenuShellStarted(runSdm());
+    EXPECT_NE(row(device.snapshotNamed("failure"), 10).find("Произошел сбой в программе."), std::string::npos);
+    EXPECT_TRUE(device.printJobs().empty());
+    EXPECT_EQ(fileContent("abc.sav"), goldenFile("sdm_min_cost_report"));
+    EXPECT_EQ(fileContent("korav.cfg"), "0\r\n");
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The installed dynamic-programming program in a real 80 x 25 terminal, started from the menu
-# shell: the worked example typed in, a stage marked, the final choice made, the results and
+# shell: the worked example typed in, a stage marked with the terminal's cursor on the cursor
+# cell after every move, the final choice made, the results and
 # the report file, Esc and the print question back to the shell, and a sane terminal at the end.
 # Usage: bash dpm_test.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -51,18 +52,41 @@ type_lines 100
 wait_for "the confirmation" pane_contains "Вы уверены, что все данные ввели правильно?"
 send y
 
+# cursor_on_cell ROW COLUMN: the terminal shows its cursor on the cost line of the stage's
+# cursor cell, the cell's first column (tmux counts from 0).
+cursor_on_cell() { pane_is '#{cursor_flag} #{cursor_y} #{cursor_x}' "1 $(($1 - 1)) $(($2 - 1))"; }
+# move KEY ROW COLUMN: the key, then the cursor stands on the cell at the screen's row and column.
+move() {
+    send "$1"
+    wait_for "the cursor on the cell at row $2, column $3 after $1" cursor_on_cell "$2" "$3"
+}
+
 wait_for "the first stage" pane_contains "Выделите из предложенных элементов доминирующую последовательность"
+wait_for "the cursor on the first cell" cursor_on_cell 9 15
 pane_contains "│ с │  40.00║  60.00│  70.00│" || fail "the first stage does not show the worked example"
 pane_contains "│ о │ q*E-1 │0.40000│0.08000│" || fail "the first stage's exponent or first column is wrong"
 pane_contains "1-ой подсис.: 2  для 2-ой подсис.: 2" || fail "the initial values are not shown"
-# Cells (1, 1), (1, 2) and (2, 1) make the sequence; the final choice is row 1, column 2.
-send IC Right IC Left Down IC Enter
+# Cells (1, 1), (1, 2) and (2, 1) make the sequence; the final choice is row 1, column 2. The
+# blink alone does not show the cursor cell: the terminal's cursor stands on it after every key.
+move IC 9 15
+move Right 9 23
+move IC 9 23
+move Left 9 15
+move Down 13 15
+move Up 9 15
+move Down 13 15
+move IC 13 15
+send Enter
 wait_for "the final stage" pane_contains "Выберите наиболее лучший элемент. По окончании нажмите ENTER"
 pane_contains "N1 2" || fail "the header does not keep the first ordinal"
-send Right IC Enter
+wait_for "the cursor on the final stage's first cell" cursor_on_cell 9 15
+move Right 9 23
+move IC 9 23
+send Enter
 wait_for "the results" pane_contains "Результаты Ваших вычислений"
 pane_contains "Вероятность безотказной работы системы составляет: 0.84630" || fail "the reliability is not 0.84630"
 pane_contains "Подсистема N 1 │   3 элем." || fail "subsystem 1 does not get 3 elements"
+pane_is '#{cursor_flag}' 0 || fail "the terminal's cursor shows on the results screen"
 wait_for "the report file" test -s "$WORK/abc.sav"
 [ "$(grep -c 'tablE1' "$WORK/korav.dat")" = 2 ] || fail "korav.dat does not hold two stage records"
 grep -q '"best"' "$WORK/korav.dat" || fail "korav.dat holds no best record"

@@ -1,10 +1,9 @@
 #!/bin/bash
 # The installed steepest-descent program in a real 80 x 25 terminal, started from the menu
-# shell: the first start without korav.cfg goes straight back and creates it; the second takes
-# the worked example typed in under a name with a blank inside, writes the report into the
-# working directory, shows it with a stand-in viewer that records its arguments, prints it to a
-# stand-in printer, and Esc leads
-# back to the shell, which leaves a sane terminal.
+# shell in a directory prepared by korav-setup: the first start goes on to its messages and
+# takes the worked example typed in under a name with a blank inside, writes the report into
+# the working directory, shows it with a stand-in viewer that records its arguments, prints it
+# to a stand-in printer, and Esc leads back to the shell, which leaves a sane terminal.
 # Usage: bash sdm_test.sh BUILD_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -14,6 +13,8 @@ source_dir=$2
 korav=$PREFIX/bin/korav
 [ -x "$PREFIX/libexec/korav/sdm" ] || fail "sdm was not installed beside main"
 (cd "$WORK" && "$PREFIX/bin/korav-setup" >/dev/null) || fail "korav-setup failed"
+[ "$(od -An -c "$WORK/korav.cfg" | tr -s ' ')" = " 0 \r \n" ] || fail "korav-setup wrote korav.cfg as $(od -c "$WORK/korav.cfg")"
+cmp -s "$WORK/READ.ME" "$source_dir/doc/READ.ME" || fail "korav-setup did not put READ.ME beside the files"
 # Ticker delay 0: no message reads keys while it moves, so every key goes to the dialogs.
 printf '0\r\n' >"$WORK/setup.cfg"
 
@@ -60,18 +61,27 @@ type_value() {
     tmux_ send-keys -t test Enter
 }
 
-# 1. Without korav.cfg the program goes back to the shell at once and creates the file.
-start_sdm
-wait_for "korav.cfg to be created" test -f "$WORK/korav.cfg"
-[ "$(od -An -c "$WORK/korav.cfg" | tr -s ' ')" = " 0 \r \n" ] || fail "korav.cfg holds $(od -c "$WORK/korav.cfg")"
-
-# 2. The worked example.
+# 1. The first start shows the banner and the messages; the worked example.
 start_sdm
 wait_for "the copyright line" pane_contains "(c) 1994-2026 Лаборатория КОНАДИ, VER. 2.0"
 tmux_ send-keys -t test x
 type_value "Ведите имя файла, в котором сохранятся" "my rep"
 answer "Какую задачу Вы будете решать?" 1
-type_value "Сколько элементов в Вашей системе?" 3
+# Twelve texts that are not numbers: "Redo from start" below the field inside the box, nothing
+# scrolls, and once 3 is taken nothing of them is left.
+wait_for "the element count" pane_contains "Сколько элементов в Вашей системе?"
+for refused in abc 1,2 x 1.2.3 --5 zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz seven 4x 1e39 1, q w; do
+    tmux_ send-keys -t test -l "$refused"
+    tmux_ send-keys -t test Enter
+done
+redo_in_box() { pane_text | sed -n 13p | grep -qF "║                    Redo from start"; }
+wait_for "Redo from start inside the box" redo_in_box
+pane_text | sed -n 4p | grep -qF "╔══" || fail "the title frame's top moved"
+tmux_ send-keys -t test -l 3
+tmux_ send-keys -t test Enter
+wait_for "the input kind" pane_contains "Что будете вводить?"
+pane_lacks "Redo from start" || fail "the refused texts left Redo from start on the screen"
+pane_lacks "zzz" || fail "a refused text is left on the screen"
 answer "Что будете вводить?" 1
 type_value " 1 -го элемента" .9
 type_value " 2 -го элемента" .8
@@ -98,7 +108,7 @@ cmp -s "$TEST_DIR/printed.txt" "$source_dir/tests/golden/sdm_min_cost_printer.tx
 grep -qF "║   3│   4│   5│-------│-------│-------│  9│0.9950│ 190║" "$TEST_DIR/viewed.txt" ||
     fail "the viewer's copy is not the report in UTF-8"
 
-# 3. Esc returns to the shell; Esc there leaves with a sane terminal.
+# 2. Esc returns to the shell; Esc there leaves with a sane terminal.
 tmux_ send-keys -t test Escape
 wait_for "the shell again" title_shown
 tmux_ send-keys -t test Escape

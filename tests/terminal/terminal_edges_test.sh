@@ -6,7 +6,7 @@
 #   nothing of the screen printed;
 # - no setup.cfg: its framed message printed as plain text, on a terminal and into a pipe alike;
 # - an unwritable working directory: the failure line names setup.cfg and the reason;
-# - a hang-up: the program ends with its line and status 1, and a closed terminal ends it.
+# - a hang-up: the program ends by the signal (status 129), and a closed terminal ends it.
 # Usage: bash terminal_edges_test.sh BUILD_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -111,15 +111,14 @@ pane_contains "korav: Path/File access error (75): setup.cfg: Permission denied"
     fail "the failure line does not name setup.cfg and the reason"
 [ "$(cat "$readonly_dir/setup.cfg")" = $'0\r' ] || fail "setup.cfg changed in the read-only directory"
 
-# 6. A hang-up during a wait ends the program with its line, the terminal handed back.
+# 6. A hang-up during a wait ends the program by the signal, the terminal handed back.
 go hangup
 wait_for "the title screen for the hang-up" title_shown
 wait_for "the alternate screen" pane_is '#{alternate_on}' 1
 program=$(pane_child)
 [ -n "$program" ] || fail "cannot find the shell process"
 kill -HUP "$program"
-wait_for "the end of the hang-up run" pane_contains "hangup run ended with status 1"
-pane_contains "korav: the terminal hung up" || fail "the hang-up is not reported"
+wait_for "the end of the hang-up run" pane_contains "hangup run ended with status 129"
 pane_is '#{alternate_on}' 0 || fail "the alternate screen stayed on after the hang-up"
 
 # 7. A terminal that goes away for good (the window closed) ends the program.

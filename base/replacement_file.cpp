@@ -1,0 +1,190 @@
+#include "base/replacement_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace korav {
+
+namespace {
+
+constexpr std::size_t BufferCapacity = 256 * 1024;
+
+// The files being written, for the signal handlers. A slot holds a file from the moment its
+// new file exists until it is finished; a program writes a handful of files at a time.
+constexpr std::size_t ListCapacity = 64;
+std::atomic<ReplacementFile*> beingWritten[ListCapacity];
+
+// The new file's name beside the old one: the name, ".new" and a random number. Created with
+// O_EXCL, so a link or file someone placed there is never opened.
+std::string newNameBeside(const std::string& path) {
+    static std::mt19937 numbers{std::random_device{}()};
+    return path + ".new" + std::to_string(numbers() % 1'000'000'000u);
+}
+
+// Where the whole lines end once the bytes stand at the offset: just past their last line end,
+// or 0 when they hold none.
+std::size_t lastLineEndAfter(const char* bytes, std::size_t length, std::size_t at) {
+    const void* lineEnd = length == 0 ? nullptr : ::memrchr(bytes, '\n', length);
+    if (lineEnd == nullptr) return 0;
+    return at + static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
+}
+
+}  // namespace
+
+Failure fileFailure(int number, const std::string& path, int error) {
+    std::string detail = path;
+    if (error != 0) detail += std::string(": ") + std::strerror(error);
+    return Failure(number, detail);
+}
+
+ReplacementFile::ReplacementFile(std::string path, WhenUnfinished whenUnfinished)
+    : path_(std::move(path)), whenUnfinished_(whenUnfinished), buffer_(new char[BufferCapacity]) {
+    struct stat status {};
+    if (::lstat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw fileFailure(failure::PathFileAccessError, path_, EISDIR);
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        newPath_ = newNameBeside(path_);
+        fd_ = ::open(newPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
+            throw fileFailure(failure::PathFileAccessError, path_, errno);
+    }
+    enlist();
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (fd_ < 0) return;
+    if (!finished_) {
+        finishUnfinished();
+        unlist();
+    }
+    ::close(fd_);
+}
+
+void ReplacementFile::enlist() noexcept {
+    for (std::atomic<ReplacementFile*>& slot : beingWritten) {
+        ReplacementFile* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, this)) return;
+    }
+}
+
+void ReplacementFile::unlist() noexcept {
+    for (std::atomic<ReplacementFile*>& slot : beingWritten) {
+        ReplacementFile* self = this;
+        if (slot.compare_exchange_strong(self, nullptr)) return;
+    }
+}
+
+void ReplacementFile::finishAllOnSignal() noexcept {
+    for (std::atomic<ReplacementFile*>& slot : beingWritten)
+        if (ReplacementFile* file = slot.load()) file->finishUnfinished();
+}
+
+// Also run from signal handlers: system calls only. Coming after putInPlace has renamed the
+// file, each step fails or changes nothing.
+void ReplacementFile::finishUnfinished() noexcept {
+    if (whenUnfinished_ == WhenUnfinished::KeepOldFile) {
+        ::unlink(newPath_.c_str());
+        return;
+    }
+    const std::size_t buffered = buffered_.load();
+    std::size_t at = flushed_.load();
+    for (std::size_t done = 0; done < buffered;) {
+        ssize_t written = ::pwrite(fd_, buffer_.get() + done, buffered - done, static_cast<off_t>(at + done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += static_cast<std::size_t>(written);
+    }
+    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
+    ::rename(newPath_.c_str(), path_.c_str());
+}
+
+// Writes the bytes at the offset; on a failure keeps the error and cuts the whole lines back to
+// those that reached the file.
+void ReplacementFile::writeOut(const char* bytes, std::size_t length, std::size_t at) {
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t written = ::pwrite(fd_, bytes + done, length - done, static_cast<off_t>(at + done));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            writeError_ = written < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    buffered_.store(0);
+    if (writeError_ != 0) {
+        std::size_t reached = lastLineEndAfter(bytes, done, at);
+        wholeLength_.store(reached != 0 ? reached : wholeFlushed_);
+    } else if (std::size_t whole = lastLineEndAfter(bytes, length, at); whole != 0) {
+        wholeLength_.store(whole);
+    }
+    flushed_.store(at + done);
+    wholeFlushed_ = wholeLength_.load();
+}
+
+void ReplacementFile::flush() {
+    if (writeError_ == 0 && buffered_.load() > 0) writeOut(buffer_.get(), buffered_.load(), flushed_.load());
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+    if (writeError_ == 0 && bytes.size() > BufferCapacity - buffered_.load()) flush();
+    if (writeError_ == 0 && bytes.size() > BufferCapacity) writeOut(bytes.data(), bytes.size(), flushed_.load());
+    if (writeError_ != 0) throw fileFailure(failure::DeviceIoError, path_, writeError_);
+    if (bytes.size() > BufferCapacity) return;
+    const std::size_t buffered = buffered_.load();
+    std::memcpy(buffer_.get() + buffered, bytes.data(), bytes.size());
+    // The bytes are counted before they may end a whole line: the handler never cuts the file
+    // beyond what it writes.
+    buffered_.store(buffered + bytes.size());
+    if (std::size_t whole = lastLineEndAfter(bytes.data(), bytes.size(), flushed_.load() + buffered); whole != 0)
+        wholeLength_.store(whole);
+}
+
+void ReplacementFile::putInPlace() {
+    if (finished_) return;
+    finished_ = true;
+    flush();
+    int error = writeError_;
+    if (error == 0) {
+        // All that was written stays, also when a signal comes from here on.
+        wholeLength_.store(flushed_.load());
+        if (::fsync(fd_) != 0) error = errno;
+    } else if (whenUnfinished_ == WhenUnfinished::KeepWholeLines) {
+        [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
+    }
+    int renameError = 0;
+    if (error != 0 && whenUnfinished_ == WhenUnfinished::KeepOldFile) {
+        ::unlink(newPath_.c_str());
+    } else if (::rename(newPath_.c_str(), path_.c_str()) != 0) {
+        renameError = errno;
+        ::unlink(newPath_.c_str());
+    }
+    unlist();
+    if (renameError != 0) throw fileFailure(failure::PathFileAccessError, path_, renameError);
+    if (error != 0) throw fileFailure(failure::DeviceIoError, path_, error);
+}
+
+std::string ReplacementFile::readBack() const {
+    std::string content;
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = ::pread(fd_, chunk, sizeof chunk, static_cast<off_t>(content.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fileFailure(failure::DeviceIoError, path_, errno);
+        if (got == 0) return content;
+        content.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void replaceFile(const std::string& path, std::string_view content) {
+    ReplacementFile file(path, WhenUnfinished::KeepOldFile);
+    file.write(content);
+    file.putInPlace();
+}
+
+}  // namespace korav

@@ -1,0 +1,112 @@
+#!/bin/bash
+# A hang-up ends the steepest-descent program at once wherever it is: in the middle of a long
+# computation (1000 elements, array dimension 32767) and while it writes a long report. Each
+# time the terminal is handed back, and the report holds whole lines only: the lines written
+# before the hang-up, or nothing when none were.
+# Usage: bash sdm_hangup_test.sh BUILD_DIR SOURCE_DIR
+set -u
+source "$(dirname "$0")/lib.sh"
+terminal_test_setup "$@"
+
+sdm=$PREFIX/libexec/korav/sdm
+# Ticker delay 0: no message reads keys, so the whole input can be typed ahead.
+printf '0\r\n' >"$WORK/setup.cfg"
+printf '0\r\n' >"$WORK/korav.cfg"
+
+# Each run is started by touching its go file; the pane reports how the program ended.
+cat >"$TEST_DIR/session.sh" <<SESSION
+for run in computing writing; do
+    while [ ! -e "$TEST_DIR/go-\$run" ]; do sleep 0.05; done
+    # No pause after each value typed: the thousands of values go in at once.
+    KORAV_EMPTY_PASS_US=0 KORAV_VIEWER=true "$sdm"
+    echo "\$run run ended with status \$?"
+    stty -a >"$TEST_DIR/stty-\$run.txt"
+done
+PS1='$ ' exec sh -i
+SESSION
+start_pane sh "$TEST_DIR/session.sh"
+
+# The keys of a run: M and the dimension 32767, the report name, the task "best reliability
+# within a cost limit", 1000 elements by probability, each p 0.9 and cost 1, the cost limit.
+run_keys() {
+    local name=$1 cost_limit=$2 i
+    printf 'm32767\r%s\r2' "$name"
+    printf '1000\r1'
+    for ((i = 0; i < 1000; i++)); do printf '0.9\r'; done
+    for ((i = 0; i < 1000; i++)); do printf '1\r'; done
+    printf '%s\r' "$cost_limit"
+}
+
+# CPU time of the process in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+busy_for() { [ "$(cpu_ticks "$1")" -ge "$2" ]; }
+
+# hang_up PID RUN: sends SIGHUP; the program ends (at once: wait_for's limit is far shorter
+# than what is left of the run), the terminal restored.
+hang_up() {
+    local program=$1 run=$2
+    kill -HUP "$program"
+    wait_for "the $run run to end after the hang-up" process_ended "$program"
+    wait_for "the end of the $run run" pane_contains "$run run ended with status 129"
+    pane_is '#{alternate_on}' 0 || fail "the alternate screen stayed on after the hang-up ($run)"
+    wait_for "the terminal modes" test -s "$TEST_DIR/stty-$run.txt"
+    for mode in echo icanon isig; do
+        tr ' ' '\n' <"$TEST_DIR/stty-$run.txt" | grep -qx -- "$mode" || fail "stty shows no $mode after the $run run"
+    done
+}
+
+# start_run RUN NAME COST_LIMIT: the program of the run, its whole input typed and confirmed;
+# started_at is its CPU time before the confirmation.
+start_run() {
+    touch "$TEST_DIR/go-$1"
+    wait_for "the start-up of the $1 run" pane_contains "(c) 1994-2026"
+    program=$(pane_child)
+    [ -n "$program" ] || fail "cannot find the program of the $1 run"
+    tmux_ send-keys -t test -l "$(run_keys "$2" "$3")"
+    local deadline=$((SECONDS + 60))
+    until pane_contains "Вы уверены, что все данные ввели правильно?"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for the confirmation of the $1 run"
+        sleep 0.05
+    done
+    started_at=$(cpu_ticks "$program")
+    tmux_ send-keys -t test y
+}
+
+# Whole lines only: the file ends in CR LF and no line holds a stray byte of another.
+whole_lines() {
+    [ ! -s "$1" ] && return 0
+    [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ] || return 1
+    ! LC_ALL=C grep -q $'[^\r]$' "$1"
+}
+
+# 1. Mid-computation: the program has computed for a second of CPU time since the data were
+# confirmed, with no report begun (the run computes for half a minute).
+start_run computing big 33000
+wait_for "the computation to go on" busy_for "$program" $((started_at + 100))
+ls "$WORK" | grep -q '^big\.sav' && fail "the report was begun before the hang-up: $(ls "$WORK")"
+hang_up "$program" computing
+[ -z "$(ls "$WORK" | grep '^big\.sav')" ] || fail "a report came out of a run that never wrote one: $(ls "$WORK")"
+
+# 2. Mid-report: 3000 steps, a report of some 45 MB; the hang-up comes once a megabyte of it
+# is written.
+writing_report() {
+    local file
+    for file in "$WORK"/long.sav*; do
+        [ -e "$file" ] && [ "$(stat -c %s "$file")" -gt 1000000 ] && return 0
+    done
+    return 1
+}
+start_run writing long 4000
+deadline=$((SECONDS + 120))
+until writing_report; do
+    process_ended "$program" && fail "the writing run ended before its report was written"
+    [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for the report to be written"
+    sleep 0.02
+done
+hang_up "$program" writing
+[ "$(ls "$WORK" | grep -c '^long\.sav')" -eq 1 ] || fail "the report is not one file: $(ls "$WORK")"
+[ -f "$WORK/long.sav" ] || fail "the report was not kept: $(ls "$WORK")"
+whole_lines "$WORK/long.sav" || fail "the report holds a broken line: $(tail -c 100 "$WORK/long.sav" | od -c | tail -3)"
+head -c 200 "$WORK/long.sav" | iconv -f CP866 -t UTF-8 | grep -q "Лаборатория КОНАДИ" || fail "the report lost its head"
+
+echo "PASS: a hang-up ends sdm at once, mid-computation and mid-report, the terminal restored and the report whole lines"

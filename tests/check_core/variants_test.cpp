@@ -1,5 +1,6 @@
 // The variants of a lab: their answers against an exhaustive search, what a student can work by
-// hand, distinct data and answers, the same files for the same seed, and variants.csv read back.
+// hand, distinct data and answers, the same files for the same seed, and variants.csv read back
+// (ranges that cannot give the count: tests/check_core/variants_test.sh).
 #include "check/core/variants.h"
 
 #include <gtest/gtest.h>
@@ -197,11 +198,6 @@ TEST(LabVariants, TheSameSeedGivesTheSameFiles) {
     EXPECT_EQ(variantsCsv(first), variantsCsv(again));
     r.seed += 1;
     EXPECT_NE(variantsCsv(makeVariants(r)), variantsCsv(first));
-}
-
-TEST(LabVariants, RangesThatCannotGiveTheCountAreRefused) {
-    EXPECT_EQ(testing::failureOf([] { makeVariants(dpRequest(ConstraintKind::Cost, 3, 3, 999)); }),
-              failure::IllegalFunctionCall);
 }
 
 // The table of the variants reads back to the same variants; a line that is no variant is named.

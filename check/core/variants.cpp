@@ -169,7 +169,15 @@ LabVariant solveLabVariant(LabMethod method, const Variant& data) {
     WorkFile file = readWorkFile(v.key.workFile, "korav.dat");
     v.subsystemTables = subsystemTablesOf(file);
     WorkCheck check = checkWorkFile(file, GivenLimits{data.costLimit, data.weightLimit});
-    if (check.choiceMade) v.answer = check.choice;
+    if (!check.choiceMade) return v;
+    // The tables of later subsystems keep only the limited quantities: the system's cost and
+    // weight come from the element counts.
+    v.answer = check.choice;
+    v.answer->cost = v.answer->weight = 0;
+    for (std::size_t k = 0; k < data.elements.size(); ++k) {
+        v.answer->cost += v.answer->elements[k] * static_cast<long double>(data.elements[k].cost);
+        v.answer->weight += v.answer->elements[k] * static_cast<long double>(data.elements[k].weight.value_or(0));
+    }
     return v;
 }
 
@@ -359,9 +367,9 @@ std::string keySection(const LabVariant& v) {
     std::string lines = solveCommand(v) + "\n\n";
     if (dp) {
         lines += "cells (row, column) as on the stage screen:\n" + keyStageLines(v.key);
-        if (v.answer) lines += allocationLine("element counts: ", *v.answer, v.data.costLimit.has_value(), true);
+        if (v.answer) lines += allocationLine("element counts: ", *v.answer, true, true);
         if (v.key.optimum) {
-            lines += allocationLine("optimum:        ", *v.key.optimum, v.data.costLimit.has_value(), true);
+            lines += allocationLine("optimum:        ", *v.key.optimum, true, true);
             if (v.answer) lines += reliabilityGapLine(*v.key.optimum, *v.answer);
         }
     } else {

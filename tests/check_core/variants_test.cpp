@@ -120,11 +120,16 @@ void expectAnswersOfAnExhaustiveSearch(const LabVariant& v) {
         return;
     }
     ASSERT_TRUE(method) << v.number;
-    long double answerFailure = 0;
-    for (std::size_t k = 0; k < v.answer->elements.size(); ++k)
+    long double answerFailure = 0, answerCost = 0, answerWeight = 0;
+    for (std::size_t k = 0; k < v.answer->elements.size(); ++k) {
         answerFailure += std::pow(decimalFailureProbability(data.elements[k].probabilityText), v.answer->elements[k]);
+        answerCost += v.answer->elements[k] * static_cast<long double>(data.elements[k].cost);
+        answerWeight += v.answer->elements[k] * static_cast<long double>(*data.elements[k].weight);
+    }
     EXPECT_NEAR(static_cast<double>(answerFailure), static_cast<double>(method->summedFailure), 1e-6)
         << v.number << ": " << elementList(v.answer->elements) << " against " << elementList(method->elements);
+    EXPECT_EQ(v.answer->cost, answerCost) << v.number;
+    EXPECT_EQ(v.answer->weight, answerWeight) << v.number;
     EXPECT_TRUE(withinLimits(data, Searched{{}, 0, v.answer->cost, v.answer->weight, 0})) << v.number;
 }
 

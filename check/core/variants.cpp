@@ -332,7 +332,7 @@ std::string worksheetSection(const LabVariant& v) {
                          fixedNumber(*data.requiredReliability, 2) + ".</p>\n"
                    : "При стоимости системы, не превышающей " + shortNumber(*data.costLimit) +
                          ", добейтесь наибольшей вероятности безотказной работы системы.</p>\n";
-        table += "<th>Подсистема</th><th>Вероятность безотказной работы элемента</th><th>Стоимость элемента</th></tr>\n";
+        table += "<th>Элемент</th><th>Вероятность безотказной работы элемента</th><th>Стоимость элемента</th></tr>\n";
         for (std::size_t k = 0; k < data.elements.size(); ++k)
             table += "<tr><td>" + std::to_string(k + 1) + "</td><td>" + data.elements[k].probabilityText + "</td><td>" +
                      shortNumber(data.elements[k].cost) + "</td></tr>\n";

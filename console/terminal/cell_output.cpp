@@ -1,0 +1,65 @@
+#include "console/terminal/cell_output.h"
+
+namespace korav::terminal {
+
+namespace {
+
+void appendUtf8(std::string& text, char32_t code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+void CellOutput::moveTo(int row, int column) {
+    if (row == row_ && column == column_) return;
+    text_ += strings_.cursorAt[static_cast<std::size_t>((row - 1) * strings_.columns + column - 1)];
+    row_ = row;
+    column_ = column;
+}
+
+// Attributes can only be turned off all at once, colours included.
+void CellOutput::setLook(const CellAppearance& look) {
+    if ((bold_ && !look.bold) || (blink_ && !look.blink)) {
+        text_ += strings_.reset;
+        bold_ = blink_ = false;
+        foreground_ = background_ = -1;
+    }
+    if (look.bold && !bold_) text_ += strings_.bold;
+    if (look.blink && !blink_) text_ += strings_.blink;
+    bold_ = look.bold;
+    blink_ = look.blink;
+    if (foreground_ != look.foreground) text_ += strings_.foreground[look.foreground & 15];
+    if (background_ != look.background) text_ += strings_.background[look.background & 15];
+    foreground_ = look.foreground;
+    background_ = look.background;
+    attributesOn_ = true;
+}
+
+void CellOutput::put(int row, int column, const CellAppearance& look, char32_t glyph) {
+    moveTo(row, column);
+    setLook(look);
+    appendUtf8(text_, glyph);
+    // After the last column the cursor waits to wrap: its place is not to be counted on.
+    column_ = column < strings_.columns ? column + 1 : -1;
+}
+
+void CellOutput::placeCursor(int row, int column) { moveTo(row, column); }
+
+std::string CellOutput::finish() {
+    if (attributesOn_) text_ += strings_.reset;
+    attributesOn_ = false;
+    bold_ = blink_ = false;
+    foreground_ = background_ = -1;
+    return std::move(text_);
+}
+
+}  // namespace korav::terminal

@@ -19,9 +19,20 @@ void appendUtf8(std::string& text, char32_t code) {
 
 }  // namespace
 
+std::size_t utf8Length(char32_t code) { return code < 0x80 ? 1 : code < 0x800 ? 2 : 3; }
+
+// The shorter of placing the cursor and moving it right along its row.
+const std::string& CellOutput::move(int row, int column) const {
+    const std::string& place = strings_.cursorAt[static_cast<std::size_t>((row - 1) * strings_.columns + column - 1)];
+    const auto distance = static_cast<std::size_t>(column - column_);
+    if (row != row_ || column_ <= 0 || column <= column_ || distance >= strings_.forward.size()) return place;
+    const std::string& forward = strings_.forward[distance];
+    return !forward.empty() && forward.size() < place.size() ? forward : place;
+}
+
 void CellOutput::moveTo(int row, int column) {
     if (row == row_ && column == column_) return;
-    text_ += strings_.cursorAt[static_cast<std::size_t>((row - 1) * strings_.columns + column - 1)];
+    text_ += move(row, column);
     row_ = row;
     column_ = column;
 }
@@ -53,6 +64,11 @@ void CellOutput::put(int row, int column, const CellAppearance& look, char32_t g
 }
 
 void CellOutput::placeCursor(int row, int column) { moveTo(row, column); }
+
+bool CellOutput::penIs(const CellAppearance& look) const {
+    return attributesOn_ && look.bold == bold_ && look.blink == blink_ && look.foreground == foreground_ &&
+           look.background == background_;
+}
 
 std::string CellOutput::finish() {
     if (attributesOn_) text_ += strings_.reset;

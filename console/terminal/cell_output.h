@@ -20,8 +20,12 @@ struct ControlStrings {
     std::array<std::string, 16> background;
     // The cursor placement for row r, column c (from 0) at r * columns + c.
     std::vector<std::string> cursorAt;
+    // The cursor moved right by n columns at forward[n]; empty where the terminal has no such move.
+    std::vector<std::string> forward;
     int columns = 0;
 };
+
+std::size_t utf8Length(char32_t code);
 
 class CellOutput {
 public:
@@ -30,12 +34,19 @@ public:
 
     // The cell at row, column (from 1) shows the glyph (one column wide) with the look.
     void put(int row, int column, const CellAppearance& look, char32_t glyph);
+    // Where the cursor stands on the row (from 1), or 0 when elsewhere or not known.
+    int cursorColumnOn(int row) const { return row == row_ && column_ > 0 ? column_ : 0; }
+    // Whether a cell of the look is written with no attribute or colour change.
+    bool penIs(const CellAppearance& look) const;
+    // The bytes that bring the cursor to row, column.
+    std::size_t moveCost(int row, int column) const { return move(row, column).size(); }
     void placeCursor(int row, int column);
     bool empty() const { return text_.empty(); }
     // The bytes gathered, ending with the attributes off.
     std::string finish();
 
 private:
+    const std::string& move(int row, int column) const;
     void moveTo(int row, int column);
     void setLook(const CellAppearance& look);
 

@@ -212,6 +212,9 @@ void TerminalDevice::prepareCellOutput() {
         usable = usable && !controls_.foreground[colour].empty() && !controls_.background[colour].empty();
     }
     controls_.columns = ScreenColumns;
+    controls_.forward.push_back("");
+    for (int distance = 1; distance < ScreenColumns; ++distance)
+        controls_.forward.push_back(parameterized("cuf", distance));
     for (int row = 0; row < ScreenRows; ++row)
         for (int column = 0; column < ScreenColumns; ++column) {
             controls_.cursorAt.push_back(parameterized("cup", row, column));
@@ -327,6 +330,7 @@ void TerminalDevice::draw(const ScreenModel& screen) {
                 drawThroughCurses(screen);
                 return;
             }
+            writeKeptCellsBefore(output, row, column);
             before = look;
             changed = true;
             output.put(row, column, look, static_cast<char32_t>(glyphs_[look.code]));
@@ -341,6 +345,24 @@ void TerminalDevice::draw(const ScreenModel& screen) {
     drawnPaletteVersion_ = screen.paletteVersion();
     drawnCursorRow_ = screen.cursorRow();
     drawnCursorColumn_ = screen.cursorColumn();
+}
+
+// Unchanged cells between the cursor and the next change, all in the look already set, are
+// written again when that takes fewer bytes than moving the cursor over them.
+void TerminalDevice::writeKeptCellsBefore(terminal::CellOutput& output, int row, int column) const {
+    const int from = output.cursorColumnOn(row);
+    if (from == 0 || from >= column) return;
+    std::size_t bytes = 0;
+    for (int kept = from; kept < column; ++kept) {
+        const terminal::CellAppearance& look = drawn_[row - 1][kept - 1];
+        if (!output.penIs(look)) return;
+        bytes += terminal::utf8Length(static_cast<char32_t>(glyphs_[look.code]));
+    }
+    if (bytes > output.moveCost(row, column)) return;
+    for (int kept = from; kept < column; ++kept) {
+        const terminal::CellAppearance& look = drawn_[row - 1][kept - 1];
+        output.put(row, kept, look, static_cast<char32_t>(glyphs_[look.code]));
+    }
 }
 
 void TerminalDevice::drawThroughCurses(const ScreenModel& screen) {

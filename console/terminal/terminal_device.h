@@ -61,6 +61,7 @@ private:
     void adoptTerminalSize();
     void draw(const ScreenModel& screen);
     void drawThroughCurses(const ScreenModel& screen);
+    void writeKeptCellsBefore(terminal::CellOutput& output, int row, int column) const;
     void prepareCellOutput();
     void showSizeNotice();
     void setCursorVisible(bool visible);

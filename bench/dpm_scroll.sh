@@ -10,20 +10,9 @@
 # root, otherwise names them, and builds BUILD_DIR first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
 keys=${2:-200}
-source scripts/packages.sh
-ensure_packages python3
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" >/dev/null
-work=$(mktemp -d "${TMPDIR:-/tmp}/korav-bench.XXXXXX")
-socket="korav-bench-$$"
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-[ -n "${KORAV_BENCH_KEEP:-}" ] && trap - EXIT
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-mkdir -p "$work/run"
+source bench/tmux_setup.sh "$@"
 printf '0\r\n' >"$work/run/setup.cfg"
-export LC_ALL=C.UTF-8
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 tmux_ new-session -d -s bench -x 80 -y 25 -c "$work/run" -- env TERM=xterm-256color "$work/prefix/libexec/korav/dpm"
 tmux_ new-window -d -t bench: -n echo -- sh -c 'stty raw -echo; exec cat'

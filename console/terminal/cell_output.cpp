@@ -1,23 +1,8 @@
 #include "console/terminal/cell_output.h"
 
+#include "base/cp866.h"
+
 namespace korav::terminal {
-
-namespace {
-
-void appendUtf8(std::string& text, char32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-}  // namespace
 
 std::size_t utf8Length(char32_t code) { return code < 0x80 ? 1 : code < 0x800 ? 2 : 3; }
 
@@ -58,7 +43,7 @@ void CellOutput::setLook(const CellAppearance& look) {
 void CellOutput::put(int row, int column, const CellAppearance& look, char32_t glyph) {
     moveTo(row, column);
     setLook(look);
-    appendUtf8(text_, glyph);
+    korav::appendUtf8(text_, glyph);
     // After the last column the cursor waits to wrap: its place is not to be counted on.
     column_ = column < strings_.columns ? column + 1 : -1;
 }

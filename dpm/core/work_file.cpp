@@ -37,12 +37,24 @@ void appendTable(std::string& text, const AllocationTable& table) {
     for (const TableRow& row : table) appendRow(text, row);
 }
 
-// The lines of the matrix rows first..last (from 1), a piece of the record.
+// The lines of the matrix rows first..last (from 1), a piece of the record, written straight into
+// room for the longest numbers and cut to what they took.
 std::string matrixRowsText(const CombinationMatrix& matrix, int first, int last) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(matrix.columns()) * 40);
-    for (int row = first; row <= last; ++row)
-        for (int column = 1; column <= matrix.columns(); ++column) appendRow(text, matrix.at(row, column));
+    const std::size_t numbers = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(matrix.columns()) * 3;
+    std::string text(numbers * (exactRecordNumberRoom + 2), '\0');
+    char* at = text.data();
+    for (int row = first; row <= last; ++row) {
+        for (int column = 1; column <= matrix.columns(); ++column) {
+            const TableRow& cell = matrix.at(row, column);
+            for (float value : {cell.cost, cell.weight, cell.failureProbability}) {
+                at = writeExactRecordNumber(at, value);
+                at[0] = '\r';
+                at[1] = '\n';
+                at += 2;
+            }
+        }
+    }
+    text.resize(static_cast<std::size_t>(at - text.data()));
     return text;
 }
 

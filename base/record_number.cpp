@@ -70,6 +70,12 @@ char* writeExactRecordNumber(char* out, float value) {
         return out + text.size();
     }
     if (std::signbit(value)) *out++ = '-';
+    // A whole number below 10^7 is read back from its own digits, and no shorter text lies within
+    // half a unit of it (any other text of fewer digits is at least a unit away): the digits are
+    // the text, laid out in fixed notation.
+    const float magnitude = std::fabs(value);
+    if (magnitude < 1e7f && magnitude == std::floor(magnitude))
+        return std::to_chars(out, out + exactRecordNumberRoom, static_cast<std::uint32_t>(magnitude)).ptr;
     // d[.ddd]e±NN, at most nine digits.
     char scientific[32];
     const char* end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),

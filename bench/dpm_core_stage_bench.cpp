@@ -110,22 +110,27 @@ void CombineStage(benchmark::State& state) {
 BENCHMARK(CombineStage)->Unit(benchmark::kMillisecond);
 
 // Y to the first stage screen without the screen: the matrix combined and its record written to
-// the file, against writing the record's bytes in one piece.
+// the file, against writing the record's bytes in one piece. Argument 0: the tables above, costs
+// and weights with fractions; 1: whole unit costs and weights (10 and 20, 1 and 3), as lab data
+// mostly have them.
 void FirstStageToFile(benchmark::State& state) {
+    const bool whole = state.range(0) == 1;
+    const AllocationTable a = whole ? fullTable(10, 1, 0.93f) : tableA();
+    const AllocationTable b = whole ? fullTable(20, 3, 0.97f) : tableB();
     const std::string path = workFilePath();
-    const std::string bytes = stageRecordText(1, tableA(), tableB(), CombinationMatrix(tableA(), tableB()));
+    const std::string bytes = stageRecordText(1, a, b, CombinationMatrix(a, b));
     timeAgainstBound(
         state,
         [&] {
             WorkFile file(path);
-            CombinationMatrix matrix(tableA(), tableB());
-            writeStageRecord(1, tableA(), tableB(), matrix, [&](std::string_view piece) { file.write(piece); });
+            CombinationMatrix matrix(a, b);
+            writeStageRecord(1, a, b, matrix, [&](std::string_view piece) { file.write(piece); });
         },
         [&] { WorkFile(path).write(bytes); });
     std::filesystem::remove(path);
     state.counters["record_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(FirstStageToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(FirstStageToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // N = 3: the final stage pairs the 999-row composite with subsystem 3, and the choice is the
 // last cell of each stage, so every pass reads and scans whole records.

@@ -1,13 +1,10 @@
 #include "base/record_number.h"
 
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "base/number_format.h"
 
@@ -96,7 +93,9 @@ char* writeExactRecordNumber(char* out, float value) {
 }
 
 ParsedSingle parseRecordSingle(std::string_view text) {
-    // [-]digits[.digits][E[+|-]digits] with a digit somewhere before the exponent.
+    // [-]digits[.digits][E[+|-]digits] with a digit somewhere before the exponent; longer texts
+    // than any record holds go the general way, which keeps its counts in range.
+    if (text.size() > 64) return parseSingle(text);
     std::size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) ++at;

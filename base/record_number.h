@@ -1,8 +1,8 @@
 #pragma once
-// The exact record text of singles written and read without building strings: the same texts
-// as exactRecordNumber and the same values as parseSingle, at the speed the large work files
-// need. Whatever the quick arithmetic cannot settle exactly is handed to those general
-// functions, so the results never differ.
+// The exact record text of singles written and read without building strings, at the speed the
+// large work files need: the same texts as exactRecordNumber (the same shortest digits, laid out
+// by the same rules) and the same values as parseSingle (a quick reading only where one rounding
+// gives the nearest single, the general one elsewhere).
 #include <cstddef>
 #include <string_view>
 

@@ -16,45 +16,44 @@ namespace korav {
 
 namespace {
 
-// Record lines written straight into a text: one exact number and CR LF a line.
-void appendNumberLine(std::string& text, float value) {
-    const std::size_t start = text.size();
-    text.resize(start + exactRecordNumberRoom);
-    char* end = writeExactRecordNumber(text.data() + start, value);
-    end[0] = '\r';
-    end[1] = '\n';
-    text.resize(static_cast<std::size_t>(end + 2 - text.data()));
+// The three lines of a row (one exact number and CR LF each) written at `at`, which has room for
+// the longest numbers; returns the end.
+constexpr std::size_t rowLinesRoom = 3 * (exactRecordNumberRoom + 2);
+char* writeRowLines(char* at, const TableRow& row) {
+    for (float value : {row.cost, row.weight, row.failureProbability}) {
+        at = writeExactRecordNumber(at, value);
+        at[0] = '\r';
+        at[1] = '\n';
+        at += 2;
+    }
+    return at;
 }
 
-void appendRow(std::string& text, const TableRow& row) {
-    appendNumberLine(text, row.cost);
-    appendNumberLine(text, row.weight);
-    appendNumberLine(text, row.failureProbability);
+// Lines written straight into room at the end of the text, which is then cut to what they took.
+template <typename Write>
+void appendLines(std::string& text, std::size_t room, const Write& write) {
+    const std::size_t start = text.size();
+    text.resize(start + room);
+    text.resize(static_cast<std::size_t>(write(text.data() + start) - text.data()));
 }
 
 void appendTable(std::string& text, const AllocationTable& table) {
     text += recordLine({static_cast<int>(table.size())});
-    for (const TableRow& row : table) appendRow(text, row);
+    appendLines(text, table.size() * rowLinesRoom, [&](char* at) {
+        for (const TableRow& row : table) at = writeRowLines(at, row);
+        return at;
+    });
 }
 
-// The lines of the matrix rows first..last (from 1), a piece of the record, written straight into
-// room for the longest numbers and cut to what they took.
+// The lines of the matrix rows first..last (from 1), a piece of the record.
 std::string matrixRowsText(const CombinationMatrix& matrix, int first, int last) {
-    const std::size_t numbers = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(matrix.columns()) * 3;
-    std::string text(numbers * (exactRecordNumberRoom + 2), '\0');
-    char* at = text.data();
-    for (int row = first; row <= last; ++row) {
-        for (int column = 1; column <= matrix.columns(); ++column) {
-            const TableRow& cell = matrix.at(row, column);
-            for (float value : {cell.cost, cell.weight, cell.failureProbability}) {
-                at = writeExactRecordNumber(at, value);
-                at[0] = '\r';
-                at[1] = '\n';
-                at += 2;
-            }
-        }
-    }
-    text.resize(static_cast<std::size_t>(at - text.data()));
+    std::string text;
+    const auto cells = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(matrix.columns());
+    appendLines(text, cells * rowLinesRoom, [&](char* at) {
+        for (int row = first; row <= last; ++row)
+            for (int column = 1; column <= matrix.columns(); ++column) at = writeRowLines(at, matrix.at(row, column));
+        return at;
+    });
     return text;
 }
 
@@ -174,7 +173,7 @@ std::string stageRecordText(int stageOrdinal, const AllocationTable& a, const Al
 
 std::string bestRecordText(const TableRow& best) {
     std::string text = recordLine({bestRecordMarker});
-    appendRow(text, best);
+    appendLines(text, rowLinesRoom, [&](char* at) { return writeRowLines(at, best); });
     return text;
 }
 

@@ -57,17 +57,26 @@ TEST(RecordNumber, QuickTextsAndReadingsAreTheGeneralOnes) {
     EXPECT_EQ(differences, 0);
 }
 
-// Texts the program never writes but a record may hold: every form goes the general way.
+// Texts the program never writes but a record may hold read as the general reading reads them.
 TEST(RecordNumber, ReadingOtherTextsIsTheGeneralReading) {
     const std::vector<std::string> texts = {"",       "-",     ".",       "+5",    "5.",      ".5",     "-.25",
                                             "00012",  "1e5",   "1D5",     "1E",    "1E+",     "1E+00005",
                                             "1.5E+40", "1E-50", "-0",      "0.000", "1234567890123456789012",
                                             "1.4E-45", "abc",   "1.2.3",   "7 ",    " 7",      "inf",    "nan",
                                             "3.4028235E+38",  "3.4028236E+38", "9007199254740993", "1e22", "1e23"};
-    for (const std::string& text : texts) {
+    auto expectSameReading = [](const std::string& text) {
         const ParsedSingle general = parseSingle(text), quick = parseRecordSingle(text);
         EXPECT_EQ(quick.status, general.status) << text;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(quick.value), std::bit_cast<std::uint32_t>(general.value)) << text;
+    };
+    for (const std::string& text : texts) expectSameReading(text);
+    // Random texts of the characters numbers are made of.
+    std::mt19937 random(5);
+    const std::string alphabet = "0123456789000.-+eEdD x";
+    for (int k = 0; k < 200000; ++k) {
+        std::string text(random() % 14, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        expectSameReading(text);
     }
 }
 

@@ -27,7 +27,9 @@ public:
     RecordReader(std::string text, std::string source) : text_(std::move(text)), source_(std::move(source)) {}
 
     // The next item as it stands (a quoted text without its quotes, blanks around others dropped).
-    std::string nextItem();
+    std::string nextItem() { return std::string(nextItemView()); }
+    // The same item as a view into the text, valid while the reader lives.
+    std::string_view nextItemView();
     std::string readText() { return nextItem(); }
     float readSingle();
     std::int16_t readInteger();

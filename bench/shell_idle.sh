@@ -7,19 +7,9 @@
 # root, otherwise names them, and builds BUILD_DIR first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
 seconds=${2:-20}
-source scripts/packages.sh
-ensure_packages python3
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
-work=$(mktemp -d "${TMPDIR:-/tmp}/korav-bench.XXXXXX")
-socket="korav-bench-$$"
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
-mkdir -p "$work/run"
+source bench/tmux_setup.sh "$@"
 (cd "$work/run" && "$work/prefix/bin/korav-setup" >/dev/null)
-export LC_ALL=C.UTF-8
 # The pane waits for the logger to be in place before the shell starts (in the pane's process).
 tmux -L "$socket" -f /dev/null new-session -d -s bench -x 80 -y 25 -c "$work/run" \
     -- sh -c "until [ -f '$work/go' ]; do sleep 0.05; done; exec env TERM=xterm-256color '$work/prefix/libexec/korav/main'"

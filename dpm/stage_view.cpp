@@ -87,7 +87,8 @@ void StageView::show(int slot, int stageOrdinal, int workFileChannel) {
 
     const AllocationTable& columns = tables_.slots.at(static_cast<std::size_t>(slot));
     const AllocationTable& rows = tables_.slots.at(static_cast<std::size_t>(slot) + 1);
-    console_.printItems(workFileChannel, stageRecordText(stageOrdinal, columns, rows, matrix_), false);
+    writeStageRecord(stageOrdinal, columns, rows, matrix_,
+                     [&](std::string_view piece) { console_.printItems(workFileChannel, piece, false); });
 
     const StageCursor window(matrix_.columns(), matrix_.rows());
     for (int c = 0; c < window.visibleColumns(); ++c) drawColumnHeader(c + 1, c, 7);

@@ -8,6 +8,7 @@
 #include "check/core/text_numbers.h"
 #include "check/core/work_summary.h"
 #include "dpm/core/allocation.h"
+#include "dpm/core/work_file.h"
 
 namespace korav {
 
@@ -72,6 +73,12 @@ void buildStages(const Variant& variant, AnswerKey& key) {
         for (int i = 1; i <= matrix.rows(); ++i)
             for (int j = 1; j <= matrix.columns(); ++j) stage.cells.push_back(matrix.at(i, j));
         stage.verdicts = judgeCells(stage.cells, limits);
+        key.workFile += stageRecordText(stage.ordinal, tables.slots[static_cast<std::size_t>(s)],
+                                        tables.slots[static_cast<std::size_t>(s) + 1], matrix);
+        if (s + 1 == problem.lastSlot) {
+            std::vector<std::size_t> best = leastFailureCells(stage.cells, stage.verdicts);
+            key.workFile += bestRecordText(best.empty() ? TableRow{} : stage.cells[best.front()]);
+        }
         if (s + 1 < problem.lastSlot) {
             AllocationTable composite;
             for (std::size_t c = 0; c < stage.cells.size(); ++c)
@@ -82,7 +89,10 @@ void buildStages(const Variant& variant, AnswerKey& key) {
         }
         key.stages.push_back(std::move(stage));
     }
-    if (!fits) key.stagesNote = "the data need longer tables than the dynamic-programming program keeps";
+    if (!fits) {
+        key.stagesNote = "the data need longer tables than the dynamic-programming program keeps";
+        key.workFile.clear();
+    }
 }
 
 std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long double costBound) {
@@ -142,6 +152,23 @@ AnswerKey solveVariant(const Variant& variant) {
     return key;
 }
 
+std::string keyStageLines(const AnswerKey& key) {
+    std::string out;
+    for (const KeyStage& stage : key.stages) {
+        bool final = &stage == &key.stages.back() && key.stagesNote.empty();
+        std::vector<CellPlace> listed;
+        auto list = [&](std::size_t c) { listed.push_back(placeOf(stage.ordinal, stage.columns, c)); };
+        if (final)
+            for (std::size_t c : leastFailureCells(stage.cells, stage.verdicts)) list(c);
+        else
+            for (std::size_t c = 0; c < stage.cells.size(); ++c)
+                if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
+        out += "stage " + std::to_string(stage.ordinal) + (final ? " (final), best cell:" : ", dominating sequence:") +
+               (listed.empty() ? std::string(" none") : places(listed)) + "\n";
+    }
+    return out;
+}
+
 std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
     std::string out;
     bool withWeight = variant.weightLimit.has_value();
@@ -159,22 +186,7 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
     if (key.stages.empty() || !key.stagesNote.empty()) {
         out += "dynamic programming: " + (key.stagesNote.empty() ? std::string("no stages") : key.stagesNote) + "\n";
     }
-    if (!key.stages.empty()) {
-        out += "dynamic programming, cells (row, column) as on the stage screen:\n";
-        for (const KeyStage& stage : key.stages) {
-            bool final = &stage == &key.stages.back() && key.stagesNote.empty();
-            std::vector<CellPlace> listed;
-            auto list = [&](std::size_t c) { listed.push_back(placeOf(stage.ordinal, stage.columns, c)); };
-            if (final)
-                for (std::size_t c : leastFailureCells(stage.cells, stage.verdicts)) list(c);
-            else
-                for (std::size_t c = 0; c < stage.cells.size(); ++c)
-                    if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
-            out += "stage " + std::to_string(stage.ordinal) + (final ? " (final), best cell:" : ", dominating sequence:") +
-                   (listed.empty() ? std::string(" none") : places(listed)) + "\n";
-        }
-        out += "\n";
-    }
+    if (!key.stages.empty()) out += "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(key) + "\n";
     if (key.optimum)
         out += allocationLine("optimum: ", *key.optimum, true, withWeight);
     else

@@ -35,12 +35,17 @@ struct AnswerKey {
     std::optional<DescentRow> descentBestRow;  // the best row of its step table
     std::vector<KeyStage> stages;
     std::string stagesNote;  // why there are no stages
+    // The work file of a student who marks every true dominating sequence and chooses the first
+    // best cell of the final stage, as the program writes it; empty without stages.
+    std::string workFile;
     AllocationFront front;
     std::optional<Allocation> optimum;
 };
 
 AnswerKey solveVariant(const Variant& variant);
 std::string answerKeyText(const Variant& variant, const AnswerKey& key);
+// One line a stage: "stage 1, dominating sequence: (1, 1) (2, 1)", the final stage's best cells.
+std::string keyStageLines(const AnswerKey& key);
 
 // 1 - p taken on the decimal text of an element's reliability p.
 long double decimalFailureProbability(const std::string& probabilityText);

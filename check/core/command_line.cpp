@@ -1,29 +1,17 @@
 #include "check/core/command_line.h"
 
-#include <cerrno>
-#include <cstring>
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/replacement_file.h"
-#include "check/core/dp_report_reader.h"
-#include "check/core/html_page.h"
-#include "check/core/sd_summary.h"
-#include "check/core/work_summary.h"
-#include "dpm/core/work_file.h"
+#include "check/core/file_check.h"
+#include "check/core/output_files.h"
 
 namespace korav {
-
-using namespace literals;
-
-const char* const checkUsage =
-    "usage: korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat [NAME.sav]\n"
-    "       korav-check [--html FILE] NAME.sav\n"
-    "       korav-check --solve [--required P | --cost-limit C] [--weight-limit W] p:c[:w] ...\n";
 
 namespace {
 
@@ -35,6 +23,46 @@ float positiveNumber(const std::string& text, const std::string& what, bool atMo
         refuse(what + " must be a number " + (atMostOne ? "above 0 and at most 1" : "above 0") + ": \"" + text + "\"");
     return parsed.value;
 }
+
+// The page replaces only an earlier page: never a file being checked, nor any other file (a
+// student's work file or report named by mistake after --html). Asked before anything is read.
+void requirePageTarget(const std::string& name, const CheckCommand& command) {
+    std::error_code error;
+    for (const std::optional<std::string>& input : {std::optional(command.fileName), command.secondFileName})
+        if (input && std::filesystem::equivalent(name, *input, error))
+            throw Failure(failure::PathFileAccessError, name + ": the page would replace a file being checked");
+    requireReplaceable(name, pageStart);
+}
+
+// "3" or "3-5", within fewest..most.
+std::pair<int, int> subsystemRange(const std::string& text, int fewest, int most) {
+    auto whole = [&](const std::string& part) {
+        ParsedSingle parsed = parseSingle(part);
+        int value = static_cast<int>(parsed.value);
+        if (parsed.status != ParseStatus::Ok || static_cast<float>(value) != parsed.value || value < fewest || value > most)
+            refuse("--subsystems is K or K1-K2 with whole numbers from " + std::to_string(fewest) + " to " +
+                   std::to_string(most) + " for this method: \"" + text + "\"");
+        return value;
+    };
+    auto dash = text.find('-');
+    if (dash == std::string::npos) return {whole(text), whole(text)};
+    std::pair<int, int> range{whole(text.substr(0, dash)), whole(text.substr(dash + 1))};
+    if (range.first > range.second) refuse("--subsystems " + text + ": the first number is the smaller");
+    return range;
+}
+
+// The texts of the options as given; numbers are read by the checks above, so that a wrong one
+// is named as the hand-made command line named it.
+struct GivenTexts {
+    std::string html, required, costLimit, weightLimit;
+    bool solve = false;
+    std::vector<std::string> operands;
+    std::string method, count, seed = "1", subsystems, limits, task, out;
+    std::string variantsFile, classCostLimit, classWeightLimit, classOut;
+    std::vector<std::string> studentDirectories;
+};
+
+}  // namespace
 
 VariantElement elementOf(const std::string& text) {
     std::vector<std::string> parts;
@@ -49,77 +77,117 @@ VariantElement elementOf(const std::string& text) {
     return e;
 }
 
-std::string fileText(const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error))
-        throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// The page replaces only an earlier page: never a file being checked, nor any other file (a
-// student's work file or report named by mistake after --html). Asked before anything is read.
-void requirePageTarget(const std::string& name, const CheckCommand& command) {
-    std::error_code error;
-    for (const std::optional<std::string>& input : {std::optional(command.fileName), command.secondFileName})
-        if (input && std::filesystem::equivalent(name, *input, error))
-            throw Failure(failure::PathFileAccessError, name + ": the page would replace a file being checked");
-    if (std::filesystem::exists(name, error)) {
-        std::ifstream existing(name, std::ios::binary);
-        std::string start(15, '\0');
-        existing.read(start.data(), static_cast<std::streamsize>(start.size()));
-        if (std::filesystem::is_directory(name, error) || start != "<!DOCTYPE html>")
-            throw Failure(failure::PathFileAccessError,
-                          name + ": exists and is no page of korav-check; the page is not written over it");
-    }
-}
-
-// Written beside the name and renamed over it: a link at the name is replaced, not followed.
-void writePage(const std::string& name, const std::string& page) { replaceFile(name, page); }
-
-bool isSdReport(const std::string& text) { return text.find("Метод наискорейшего спуска"_cp) != std::string::npos; }
-
-// A work file begins with the quoted marker of its first stage record.
-bool isWorkFile(const std::string& text) {
-    const std::string marker = "\"" + std::string(stageRecordMarker) + "\"";
-    auto start = text.find_first_not_of(" \t\r\n");
-    return start != std::string::npos && text.compare(start, marker.size(), marker) == 0;
-}
-
-}  // namespace
-
 CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     CheckCommand command;
-    std::vector<std::string> operands;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size()) refuse(a + " needs a value");
-            return arguments[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            command.action = CheckCommand::Action::Help;
-        } else if (a == "--solve") {
-            command.action = CheckCommand::Action::Solve;
-        } else if (a == "--html") {
-            command.htmlFile = value();
-        } else if (a == "--required") {
-            command.variant.requiredReliability = positiveNumber(value(), "--required", true);
-        } else if (a == "--cost-limit") {
-            command.limits.cost = command.variant.costLimit = positiveNumber(value(), "--cost-limit");
-        } else if (a == "--weight-limit") {
-            command.limits.weight = command.variant.weightLimit = positiveNumber(value(), "--weight-limit");
-        } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9') && a[1] != '.') {
-            refuse("unknown option " + a);
-        } else {
-            operands.push_back(a);
-        }
+    GivenTexts given;
+    CLI::App app{"The teacher's check of a student's files (korav.dat with its report, or a steepest-descent report), "
+                 "the answer key of a variant, the variants of a lab and the check of a whole group.",
+                 "korav-check"};
+    app.require_subcommand(0, 1);
+    CLI::Option* html = app.add_option("--html", given.html, "also write the page of the check (tables and plot)")->type_name("FILE");
+    CLI::Option* solve = app.add_flag("--solve", given.solve, "print the answer key of the variant p:c[:w] ...");
+    CLI::Option* required = app.add_option("--required", given.required, "with --solve: the required reliability")->type_name("P");
+    CLI::Option* costLimit = app.add_option("--cost-limit", given.costLimit, "the cost limit")->type_name("C");
+    CLI::Option* weightLimit = app.add_option("--weight-limit", given.weightLimit, "the weight limit")->type_name("W");
+    app.add_option("files", given.operands, "korav.dat [NAME.sav], or NAME.sav; with --solve the elements p:c[:w]")
+        ->type_name("FILE|p:c[:w]");
+    app.footer("Forms:\n"
+               "  korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat [NAME.sav]\n"
+               "  korav-check [--html FILE] NAME.sav\n"
+               "  korav-check --solve [--required P | --cost-limit C] [--weight-limit W] p:c[:w] ...\n"
+               "  korav-check variants --help\n"
+               "  korav-check class --help\n"
+               "Status: 0 right, 1 mistakes, 2 a file that cannot be read or a wrong command line.");
+
+    CLI::App* variants = app.add_subcommand("variants", "make a variant for every student: worksheet, answer key, table");
+    variants->add_option("--method", given.method, "the lab's method")->required()->check(CLI::IsMember({"dpm", "sdm"}));
+    variants->add_option("--count", given.count, "how many variants (1 to 999)")->required()->type_name("N");
+    variants->add_option("--seed", given.seed, "the same seed gives the same variants (default 1)")->type_name("S");
+    variants->add_option("--subsystems", given.subsystems, "K or K1-K2 subsystems: dpm 3 to 6, sdm 3 to 5 (default 3)")
+        ->type_name("K");
+    variants->add_option("--limits", given.limits, "dpm: what is limited (default cost)")
+        ->check(CLI::IsMember({"cost", "weight", "both"}));
+    variants->add_option("--task", given.task, "sdm: least cost for a reliability, or best reliability within a cost (default cost)")
+        ->check(CLI::IsMember({"cost", "reliability"}));
+    variants->add_option("--out", given.out, "the directory of variants.html, key.html and variants.csv")
+        ->required()
+        ->type_name("DIR");
+    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers.");
+
+    CLI::App* group = app.add_subcommand("class", "check the work of a whole group, one directory a student");
+    group->add_option("--variants", given.variantsFile, "the variants.csv of the lab, to match each student's data")
+        ->type_name("FILE.csv");
+    CLI::Option* classCost = group->add_option("--cost-limit", given.classCostLimit, "the cost limit of every work file")->type_name("C");
+    CLI::Option* classWeight =
+        group->add_option("--weight-limit", given.classWeightLimit, "the weight limit of every work file")->type_name("W");
+    group->add_option("--out", given.classOut, "the directory of class.html, class.csv and the students' pages")
+        ->required()
+        ->type_name("DIR");
+    group->add_option("student_dirs", given.studentDirectories, "each student's working directory as handed in")
+        ->required()
+        ->type_name("STUDENT_DIR");
+    group->footer("Status: 0 every work right, 1 any with mistakes, 2 any file unreadable or a directory without work.");
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        command.action = CheckCommand::Action::Help;
+        command.helpText = app.help();
+        return command;
+    } catch (const CLI::ParseError& error) {
+        refuse(error.what());
     }
-    if (command.action == CheckCommand::Action::Help) return command;
-    if (command.action == CheckCommand::Action::Solve) {
+
+    if (variants->parsed() || group->parsed()) {
+        for (const CLI::Option* option : {html, solve, required, costLimit, weightLimit})
+            if (option->count() > 0) refuse(option->get_name() + " is no option of the subcommands; give them after its name");
+        if (!given.operands.empty()) refuse("\"" + given.operands.front() + "\" stands before the subcommand");
+    }
+    if (variants->parsed()) {
+        VariantsRequest& request = command.variants;
+        command.action = CheckCommand::Action::Variants;
+        bool dp = given.method == "dpm";
+        request.method = dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent;
+        ParsedSingle count = parseSingle(given.count);
+        request.count = static_cast<int>(count.value);
+        if (count.status != ParseStatus::Ok || static_cast<float>(request.count) != count.value || request.count < 1 ||
+            request.count > 999)
+            refuse("--count must be a whole number from 1 to 999: \"" + given.count + "\"");
+        if (given.seed.empty() || given.seed.find_first_not_of("0123456789") != std::string::npos || given.seed.size() > 19)
+            refuse("--seed must be a whole number of up to 19 digits: \"" + given.seed + "\"");
+        request.seed = std::stoull(given.seed);
+        std::tie(request.fewestSubsystems, request.mostSubsystems) =
+            given.subsystems.empty() ? std::pair(3, 3) : subsystemRange(given.subsystems, 3, dp ? 6 : 5);
+        if (!dp && !given.limits.empty()) refuse("--limits belongs to --method dpm");
+        if (dp && !given.task.empty()) refuse("--task belongs to --method sdm");
+        request.limits = given.limits == "weight" ? ConstraintKind::Weight
+                         : given.limits == "both" ? ConstraintKind::CostAndWeight
+                                                  : ConstraintKind::Cost;
+        request.task = given.task == "reliability" ? TaskKind::MaxReliability : TaskKind::MinCost;
+        request.outDirectory = given.out;
+        return command;
+    }
+    if (group->parsed()) {
+        ClassRequest& request = command.classCheck;
+        command.action = CheckCommand::Action::Class;
+        if (!given.variantsFile.empty()) request.variantsFile = given.variantsFile;
+        if (classCost->count() > 0) request.limits.cost = positiveNumber(given.classCostLimit, "--cost-limit");
+        if (classWeight->count() > 0) request.limits.weight = positiveNumber(given.classWeightLimit, "--weight-limit");
+        request.outDirectory = given.classOut;
+        request.studentDirectories = given.studentDirectories;
+        return command;
+    }
+
+    if (html->count() > 0) command.htmlFile = given.html;
+    if (required->count() > 0) command.variant.requiredReliability = positiveNumber(given.required, "--required", true);
+    if (costLimit->count() > 0)
+        command.limits.cost = command.variant.costLimit = positiveNumber(given.costLimit, "--cost-limit");
+    if (weightLimit->count() > 0)
+        command.limits.weight = command.variant.weightLimit = positiveNumber(given.weightLimit, "--weight-limit");
+    const std::vector<std::string>& operands = given.operands;
+    if (given.solve) {
+        command.action = CheckCommand::Action::Solve;
         if (command.variant.requiredReliability && command.variant.costLimit)
             refuse("--required and --cost-limit are two different tasks; give one");
         if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
@@ -141,9 +209,11 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
 }
 
 int runCheckCommand(const CheckCommand& command, std::string& out, std::string& errors) {
+    if (command.action == CheckCommand::Action::Variants) return runVariantsCommand(command.variants, out, errors);
+    if (command.action == CheckCommand::Action::Class) return runClassCheck(command.classCheck, out, errors);
     try {
         if (command.action == CheckCommand::Action::Help) {
-            out += checkUsage;
+            out += command.helpText;
             return 0;
         }
         if (command.action == CheckCommand::Action::Solve) {
@@ -152,54 +222,10 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
             return key.optimum ? 0 : 1;
         }
         if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
-        std::string text = fileText(command.fileName);
-        std::string workName = command.fileName;
-        bool textIsDpReport = isDpReport(text);
-        std::optional<DpReportData> dpReport;
-        if (command.secondFileName) {
-            std::string second = fileText(*command.secondFileName);
-            std::string reportName = *command.secondFileName;
-            bool secondIsDpReport = isDpReport(second);
-            if (textIsDpReport && !secondIsDpReport) {
-                std::swap(text, second);
-                std::swap(textIsDpReport, secondIsDpReport);
-                std::swap(workName, reportName);
-            }
-            if (textIsDpReport || !secondIsDpReport || isSdReport(text))
-                throw Failure(failure::IllegalFunctionCall,
-                              command.fileName + ", " + *command.secondFileName +
-                                  ": two files are a work file and the dynamic-programming report of its run");
-            dpReport = readDpReport(second, reportName);
-        }
-        // The work file beside a report, or named by limits, is read as one even when it does not
-        // begin like one, so that it is refused at its first wrong line.
-        bool limitsGiven = command.limits.cost || command.limits.weight;
-        if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !textIsDpReport)) {
-            WorkFile file = readWorkFile(text, workName);
-            GivenLimits limits = command.limits;
-            if (dpReport) {
-                if (!limits.cost) limits.cost = dpReport->costLimit;
-                if (!limits.weight) limits.weight = dpReport->weightLimit;
-            }
-            WorkCheck check = checkWorkFile(file, limits);
-            std::string summary = workCheckSummary(file, check, dpReport ? &*dpReport : nullptr);
-            bool reportAgrees = !dpReport || dpReport->elementCounts == check.choice.elements;
-            out += summary;
-            if (command.htmlFile) writePage(*command.htmlFile, workCheckPage(file, check, summary));
-            return check.mistakeCount() == 0 && reportAgrees ? 0 : 1;
-        }
-        if (textIsDpReport)
-            throw Failure(failure::DeviceIoError, command.fileName +
-                                                      ": a dynamic-programming report; check the work file korav.dat instead");
-        if (limitsGiven)
-            throw Failure(failure::IllegalFunctionCall,
-                          command.fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
-        SdReportData report = readSdReport(text, command.fileName);
-        SdCheck check = checkSdReport(report);
-        std::string summary = sdCheckSummary(report, check);
-        out += summary;
-        if (command.htmlFile) writePage(*command.htmlFile, sdCheckPage(report, check, summary));
-        return check.tableMatches ? 0 : 1;
+        FileCheck check = checkFiles(command.fileName, command.secondFileName, command.limits, command.htmlFile.has_value());
+        out += check.summary;
+        if (command.htmlFile) replaceFile(*command.htmlFile, check.page);
+        return check.mistakes == 0 ? 0 : 1;
     } catch (const Failure& failure) {
         errors += "korav-check: " + (failure.detail().empty() ? std::string(failure.what()) : failure.detail()) + "\n";
         return 2;

@@ -1,21 +1,27 @@
 #pragma once
-// The command line of korav-check: what to check or solve, and where the page goes.
+// The command line of korav-check: what to check or solve, and where the page goes; the lab's
+// variants and the check of a group as subcommands.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check/core/answer_key.h"
+#include "check/core/class_check.h"
+#include "check/core/variants.h"
 #include "check/core/work_check.h"
 
 namespace korav {
 
 struct CheckCommand {
-    enum class Action { Check, Solve, Help } action = Action::Check;
+    enum class Action { Check, Solve, Help, Variants, Class } action = Action::Check;
     std::string fileName;
     std::optional<std::string> secondFileName;  // a work file comes with the report of its run
     std::optional<std::string> htmlFile;
     GivenLimits limits;
     Variant variant;
+    VariantsRequest variants;
+    ClassRequest classCheck;
+    std::string helpText;  // of the command or the subcommand --help was given to
 };
 
 // A command line that cannot be understood is failure 5 with the reason.
@@ -26,6 +32,7 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments);
 // cannot be read.
 int runCheckCommand(const CheckCommand& command, std::string& out, std::string& errors);
 
-extern const char* const checkUsage;
+// An element of a variant as the command line and variants.csv give it: p:c or p:c:w.
+VariantElement elementOf(const std::string& text);
 
 }  // namespace korav

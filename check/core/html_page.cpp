@@ -10,9 +10,7 @@
 
 namespace korav {
 
-namespace {
-
-std::string escaped(const std::string& text) {
+std::string escapedHtml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -25,6 +23,10 @@ std::string escaped(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+
+std::string escaped(const std::string& text) { return escapedHtml(text); }
 
 constexpr const char* style = R"(
 body { font-family: sans-serif; margin: 1.5em; color: #222; }
@@ -48,13 +50,13 @@ svg .optimum { fill: none; stroke: #2e7d32; stroke-width: 3; }
 svg .descent-path { fill: none; stroke: #fb8c00; stroke-width: 1.5; }
 svg .front-line { fill: none; stroke: #1e88e5; stroke-width: 1; stroke-dasharray: 4 3; }
 svg text { font: 12px sans-serif; }
+svg .tick { stroke: #999; }
+svg .grid { stroke: #eee; }
+svg .limit { stroke: #c62828; stroke-width: 1.5; stroke-dasharray: 6 4; }
+svg text.limit-label { fill: #c62828; }
 )";
 
-std::string page(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escaped(title) +
-           "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>" + escaped(title) + "</h1>\n" + body +
-           "</body>\n</html>\n";
-}
+std::string page(const std::string& title, const std::string& body) { return htmlDocument(title, body); }
 
 std::string cellText(const TableRow& r, bool cost, bool weight) {
     std::string text;
@@ -133,6 +135,31 @@ PlotPoint allocationPoint(const Allocation& allocation, bool byCost, const std::
 
 }  // namespace
 
+std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language,
+                         const std::string& ownStyle) {
+    return "<!DOCTYPE html>\n<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+           escaped(title) + "</title>\n<style>" + style + ownStyle + "</style>\n</head>\n<body>\n<h1>" + escaped(title) +
+           "</h1>\n" + body + "</body>\n</html>\n";
+}
+
+namespace {
+
+// A round step over [low, high] (1, 2 or 5 times a power of ten) that gives nearest six ticks.
+long double tickStep(long double low, long double high) {
+    long double power = std::pow(10.0L, std::floor(std::log10((high - low) / 5)) - 1);
+    long double best = power;
+    auto ticks = [&](long double step) { return std::ceil(high / step) - std::floor(low / step) + 1; };
+    for (int decade = 0; decade < 3; ++decade, power *= 10)
+        for (long double factor : {1.0L, 2.0L, 5.0L})
+            if (std::fabs(ticks(factor * power) - 6) < std::fabs(ticks(best) - 6)) best = factor * power;
+    return best;
+}
+
+// The decimals a tick label needs at this step.
+int stepDecimals(long double step) { return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9L))); }
+
+}  // namespace
+
 std::string plotSvg(const ReliabilityPlot& plot) {
     constexpr double width = 720, height = 440, left = 70, right = 20, top = 20, bottom = 50;
     std::vector<const PlotPoint*> all;
@@ -151,33 +178,71 @@ std::string plotSvg(const ReliabilityPlot& plot) {
             maxY = std::max(maxY, p->reliability);
         }
     }
+    if (plot.xLimit) {
+        minX = std::min(minX, plot.xLimit->value);
+        maxX = std::max(maxX, plot.xLimit->value);
+    }
+    if (plot.reliabilityLimit) {
+        minY = std::min(minY, plot.reliabilityLimit->value);
+        maxY = std::max(maxY, plot.reliabilityLimit->value);
+    }
     if (maxX == minX) maxX = minX + 1;
     if (maxY == minY) maxY = minY + 0.01L;
+    // The axes run from tick to tick, so that the first and the last ticks stand at their ends.
+    long double stepX = tickStep(minX, maxX), stepY = tickStep(minY, maxY);
+    minX = std::floor(minX / stepX) * stepX;
+    maxX = std::ceil(maxX / stepX) * stepX;
+    minY = std::max(0.0L, std::floor(minY / stepY) * stepY);
+    maxY = std::min(1.0L, std::ceil(maxY / stepY) * stepY);
+    if (maxY <= minY) maxY = minY + stepY;
     auto sx = [&](long double x) { return left + static_cast<double>((x - minX) / (maxX - minX)) * (width - left - right); };
     auto sy = [&](long double y) {
         return height - bottom - static_cast<double>((y - minY) / (maxY - minY)) * (height - top - bottom);
     };
     auto coordinate = [](double v) { return fixedNumber(v, 1); };
+    auto line = [&](double x1, double y1, double x2, double y2, const std::string& cls) {
+        return "<line class=\"" + cls + "\" x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
+               coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
+    };
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"plot\" width=\"" + coordinate(width) + "\" height=\"" +
                       coordinate(height) + "\" viewBox=\"0 0 " + coordinate(width) + " " + coordinate(height) + "\">\n";
     out += "<rect x=\"0\" y=\"0\" width=\"" + coordinate(width) + "\" height=\"" + coordinate(height) +
            "\" fill=\"white\" stroke=\"#ccc\"/>\n";
-    // axes with their end values
-    out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(height - bottom) + "\" x2=\"" +
-           coordinate(width - right) + "\" y2=\"" + coordinate(height - bottom) + "\" stroke=\"#444\"/>\n";
-    out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(top) + "\" x2=\"" + coordinate(left) + "\" y2=\"" +
-           coordinate(height - bottom) + "\" stroke=\"#444\"/>\n";
-    out += "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(height - bottom + 16) + "\">" + shortNumber(minX) + "</text>\n";
-    out += "<text x=\"" + coordinate(width - right) + "\" y=\"" + coordinate(height - bottom + 16) +
-           "\" text-anchor=\"end\">" + shortNumber(maxX) + "</text>\n";
+    double axisY = height - bottom, axisTop = top, axisRight = width - right;
+    for (long i = 0; minX + static_cast<long double>(i) * stepX <= maxX + stepX / 1000; ++i) {
+        long double value = minX + static_cast<long double>(i) * stepX;
+        double x = sx(value);
+        out += line(x, axisTop, x, axisY, "grid") + line(x, axisY, x, axisY + 5, "tick x");
+        out += "<text class=\"tick-label x\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(axisY + 18) +
+               "\" text-anchor=\"middle\">" + fixedNumber(value, stepDecimals(stepX)) + "</text>\n";
+    }
+    for (long i = 0; minY + static_cast<long double>(i) * stepY <= maxY + stepY / 1000; ++i) {
+        long double value = minY + static_cast<long double>(i) * stepY;
+        double y = sy(value);
+        out += line(left, y, axisRight, y, "grid") + line(left - 5, y, left, y, "tick y");
+        out += "<text class=\"tick-label y\" x=\"" + coordinate(left - 8) + "\" y=\"" + coordinate(y + 4) +
+               "\" text-anchor=\"end\">" + fixedNumber(value, stepDecimals(stepY)) + "</text>\n";
+    }
+    out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(axisY) + "\" x2=\"" + coordinate(axisRight) +
+           "\" y2=\"" + coordinate(axisY) + "\" stroke=\"#444\"/>\n";
+    out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(axisTop) + "\" x2=\"" + coordinate(left) +
+           "\" y2=\"" + coordinate(axisY) + "\" stroke=\"#444\"/>\n";
     out += "<text x=\"" + coordinate((left + width - right) / 2) + "\" y=\"" + coordinate(height - 12) +
            "\" text-anchor=\"middle\">" + escaped(plot.xName) + "</text>\n";
-    out += "<text x=\"" + coordinate(left - 6) + "\" y=\"" + coordinate(height - bottom) + "\" text-anchor=\"end\">" +
-           fixedNumber(minY, 4) + "</text>\n";
-    out += "<text x=\"" + coordinate(left - 6) + "\" y=\"" + coordinate(top + 10) + "\" text-anchor=\"end\">" +
-           fixedNumber(maxY, 4) + "</text>\n";
     out += "<text x=\"14\" y=\"" + coordinate((top + height - bottom) / 2) + "\" transform=\"rotate(-90 14 " +
            coordinate((top + height - bottom) / 2) + ")\" text-anchor=\"middle\">reliability</text>\n";
+    if (plot.xLimit) {
+        double x = sx(plot.xLimit->value);
+        out += line(x, axisTop, x, axisY, "limit");
+        out += "<text class=\"limit-label\" x=\"" + coordinate(x - 4) + "\" y=\"" + coordinate(axisTop + 12) +
+               "\" text-anchor=\"end\">" + escaped(plot.xLimit->label) + "</text>\n";
+    }
+    if (plot.reliabilityLimit) {
+        double y = sy(plot.reliabilityLimit->value);
+        out += line(left, y, axisRight, y, "limit");
+        out += "<text class=\"limit-label\" x=\"" + coordinate(axisRight - 4) + "\" y=\"" + coordinate(y - 4) +
+               "\" text-anchor=\"end\">" + escaped(plot.reliabilityLimit->label) + "</text>\n";
+    }
     auto polyline = [&](const std::vector<PlotPoint>& points, const char* cls) {
         if (points.size() < 2) return;
         out += "<polyline class=\"" + std::string(cls) + "\" points=\"";
@@ -218,6 +283,8 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
     bool byCost = check.quantityIsCost();
     plot.xName = byCost ? "cost" : "weight";
     plot.front = frontPoints(check.front, byCost);
+    const LimitRange& limit = byCost ? check.cost : check.weight;
+    plot.xLimit = PlotLimit{limit.low, plot.xName + " limit " + (limit.given ? "" : "from ") + shortNumber(limit.low)};
     if (check.optimum) plot.optimum = allocationPoint(*check.optimum, byCost, "optimum");
     if (check.choiceMade) plot.choice = allocationPoint(check.choice, byCost, "choice");
     // The steepest descent on the elements behind the tables, within the limit of the plotted
@@ -246,6 +313,10 @@ std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const 
     ReliabilityPlot plot;
     plot.front = frontPoints(check.answer.front, true);
     plot.descent = descentPoints(check.run.rows);
+    if (report.task.kind == TaskKind::MinCost)
+        plot.reliabilityLimit = PlotLimit{report.task.requirement, "required reliability " + shortNumber(report.task.requirement)};
+    else
+        plot.xLimit = PlotLimit{report.task.requirement, "cost limit " + shortNumber(report.task.requirement)};
     if (check.answer.optimum) plot.optimum = allocationPoint(*check.answer.optimum, true, "optimum");
     if (check.answer.bestRow) plot.choice = allocationPoint(check.answer.bestRow->allocation, true, "best row");
     body += "<h2>Reliability against cost</h2>\n" + plotLegend("the best row of the table") + plotSvg(plot);

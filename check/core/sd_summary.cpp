@@ -6,9 +6,14 @@
 
 namespace korav {
 
-namespace {
+std::string sdGapText(const SdTask& task, const SdAnswer& answer) {
+    if (!answer.optimum || !answer.bestRow) return "";
+    const Allocation& row = answer.bestRow->allocation;
+    if (task.kind != TaskKind::MinCost) return reliabilityGapText(*answer.optimum, row);
+    long double gap = row.cost - answer.optimum->cost;
+    return shortNumber(gap) + " (" + fixedNumber(100 * gap / answer.optimum->cost, 2) + " % over the optimum)";
+}
 
-// The lines on the optimum and the best row of the table beside it, with the gap.
 std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer) {
     std::string out;
     bool minCost = task.kind == TaskKind::MinCost;
@@ -22,20 +27,11 @@ std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer) {
                        : "best row of the table: none is within the cost limit\n";
         return out;
     }
-    const Allocation& row = answer.bestRow->allocation;
-    out += allocationLine("best row of the table (step " + std::to_string(answer.bestRow->step) + "): ", row, true, false);
+    out += allocationLine("best row of the table (step " + std::to_string(answer.bestRow->step) + "): ",
+                          answer.bestRow->allocation, true, false);
     if (!answer.optimum) return out;
-    if (minCost) {
-        long double gap = row.cost - answer.optimum->cost;
-        out += "cost gap: " + shortNumber(gap) + " (" + fixedNumber(100 * gap / answer.optimum->cost, 2) +
-               " % over the optimum)\n";
-    } else {
-        out += reliabilityGapLine(*answer.optimum, row);
-    }
-    return out;
+    return out + (minCost ? "cost gap: " : "reliability gap: ") + sdGapText(task, answer) + "\n";
 }
-
-}  // namespace
 
 std::string sdCheckSummary(const SdReportData& report, const SdCheck& check) {
     const SdTask& task = report.task;

@@ -23,10 +23,14 @@ std::string allocationLine(const std::string& label, const Allocation& allocatio
     return label + elementList(allocation.elements) + "  " + allocationValues(allocation, withCost, withWeight) + "\n";
 }
 
-std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other) {
+std::string reliabilityGapText(const Allocation& optimum, const Allocation& other) {
     long double gap = optimum.reliability - other.reliability;
-    return "reliability gap: " + fixedNumber(gap, 4) + " (" +
-           fixedNumber(optimum.reliability > 0 ? 100 * gap / optimum.reliability : 0, 2) + " % of the optimum)\n";
+    return fixedNumber(gap, 4) + " (" + fixedNumber(optimum.reliability > 0 ? 100 * gap / optimum.reliability : 0, 2) +
+           " % of the optimum)";
+}
+
+std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other) {
+    return "reliability gap: " + reliabilityGapText(optimum, other) + "\n";
 }
 
 std::string places(const std::vector<CellPlace>& cells) {

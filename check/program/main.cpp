@@ -1,4 +1,5 @@
-// korav-check: the teacher's check of a student's files, and the answer key of a variant.
+// korav-check: the teacher's check of a student's files, the answer key of a variant, the
+// variants of a lab and the check of a group.
 #include <iostream>
 
 #include "base/failure.h"
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     try {
         command = korav::parseCheckCommand(arguments);
     } catch (const korav::Failure& failure) {
-        std::cerr << "korav-check: " << failure.detail() << "\n" << korav::checkUsage;
+        std::cerr << "korav-check: " << failure.detail() << "\nRun with --help for more information.\n";
         return 2;
     }
     std::string out, errors;

@@ -21,6 +21,7 @@
 #include "base/failure.h"
 #include "console/keys.h"
 #include "console/process.h"
+#include "console/terminal/cell_output.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_restore.h"
 #include "console/terminal/terminal_type.h"
@@ -54,6 +55,23 @@ void chooseLocale() {
 
 std::string capability(const char* name) {
     return terminal::withoutPadding(tigetstr(const_cast<char*>(name)));
+}
+
+// A capability with its parameters filled in; empty when the terminal lacks it.
+std::string parameterized(const char* name, int first, int second = 0) {
+    char* format = tigetstr(const_cast<char*>(name));
+    if (format == nullptr || format == reinterpret_cast<char*>(-1)) return "";
+    return terminal::withoutPadding(tiparm(format, first, second));
+}
+
+// Writes all the bytes; a terminal that fails takes the rest with it.
+void writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(descriptor, bytes.data(), bytes.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 // $KORAV_PRINTER, split like every command line of the programs, or lp.
@@ -163,6 +181,7 @@ void TerminalDevice::enterFullScreen() {
         auto glyph = static_cast<wchar_t>(cp866Glyph(static_cast<unsigned char>(code)));
         glyphs_[code] = ::wcwidth(glyph) == 1 ? glyph : L'?';
     }
+    prepareCellOutput();
 
     // The Linux text console and vt100 have no alternate screen: there the picture is
     // cleared away, leaving the cursor at the top.
@@ -174,6 +193,33 @@ void TerminalDevice::enterFullScreen() {
     tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
     fullRedraw_ = true;
     noticeShown_ = false;
+}
+
+// The control strings for drawing the changed cells without curses; a terminal that lacks one
+// of them, or that would scroll when its last cell is written, is drawn by curses alone.
+void TerminalDevice::prepareCellOutput() {
+    controls_ = terminal::ControlStrings{};
+    controls_.reset = capability("sgr0");
+    controls_.bold = capability("bold");
+    controls_.blink = capability("blink");
+    bool usable = !controls_.reset.empty();
+    for (int colour = 0; colour < 16 && depth_ != terminal::ColourDepth::None; ++colour) {
+        if (colour >= COLORS) break;
+        controls_.foreground[colour] = parameterized("setaf", colour);
+        controls_.background[colour] = parameterized("setab", colour);
+        usable = usable && !controls_.foreground[colour].empty() && !controls_.background[colour].empty();
+    }
+    controls_.columns = ScreenColumns;
+    controls_.forward.push_back("");
+    for (int distance = 1; distance < ScreenColumns; ++distance)
+        controls_.forward.push_back(parameterized("cuf", distance));
+    for (int row = 0; row < ScreenRows; ++row)
+        for (int column = 0; column < ScreenColumns; ++column) {
+            controls_.cursorAt.push_back(parameterized("cup", row, column));
+            usable = usable && !controls_.cursorAt.back().empty();
+        }
+    lastCellSafe_ = tigetflag(const_cast<char*>("xenl")) > 0 || tigetflag(const_cast<char*>("am")) <= 0;
+    cellOutput_ = usable;
 }
 
 void TerminalDevice::restoreTerminal() {
@@ -259,7 +305,65 @@ void TerminalDevice::present(const ScreenModel& screen) {
     draw(screen);
 }
 
+// A whole drawing (the first, or after a resize, a stop or a command) goes through curses; later
+// ones send only the cells that changed, in one write, and leave curses' own picture as it was:
+// the next whole drawing repaints everything from the model.
 void TerminalDevice::draw(const ScreenModel& screen) {
+    if (fullRedraw_ || !cellOutput_) {
+        drawThroughCurses(screen);
+        return;
+    }
+    std::array<std::uint8_t, 16> shown = terminal::shownColours(screen);
+    terminal::CellOutput output(controls_);
+    bool changed = false;
+    bool everyRow = screen.paletteVersion() != drawnPaletteVersion_;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        if (!everyRow && screen.rowVersion(row) == drawnRowVersions_[row - 1]) continue;
+        for (int column = 1; column <= ScreenColumns; ++column) {
+            terminal::CellAppearance look = terminal::appearanceOf(screen.cell(row, column), shown, depth_);
+            terminal::CellAppearance& before = drawn_[row - 1][column - 1];
+            if (look == before) continue;
+            if (row == ScreenRows && column == ScreenColumns && !lastCellSafe_) {
+                fullRedraw_ = true;
+                drawThroughCurses(screen);
+                return;
+            }
+            writeKeptCellsBefore(output, row, column);
+            before = look;
+            changed = true;
+            output.put(row, column, look, static_cast<char32_t>(glyphs_[look.code]));
+        }
+        drawnRowVersions_[row - 1] = screen.rowVersion(row);
+    }
+    bool cursorMoved = screen.cursorRow() != drawnCursorRow_ || screen.cursorColumn() != drawnCursorColumn_;
+    if (cursorVisible_ && (changed || cursorMoved)) output.placeCursor(screen.cursorRow(), screen.cursorColumn());
+    if (!output.empty()) writeAll(outputFd_, output.finish());
+    if (changed) ++shownFrames_;
+    drawnVersion_ = screen.version();
+    drawnPaletteVersion_ = screen.paletteVersion();
+    drawnCursorRow_ = screen.cursorRow();
+    drawnCursorColumn_ = screen.cursorColumn();
+}
+
+// Unchanged cells between the cursor and the next change, all in the look already set, are
+// written again when that takes fewer bytes than moving the cursor over them.
+void TerminalDevice::writeKeptCellsBefore(terminal::CellOutput& output, int row, int column) const {
+    const int from = output.cursorColumnOn(row);
+    if (from == 0 || from >= column) return;
+    std::size_t bytes = 0;
+    for (int kept = from; kept < column; ++kept) {
+        const terminal::CellAppearance& look = drawn_[row - 1][kept - 1];
+        if (!output.penIs(look)) return;
+        bytes += terminal::utf8Length(static_cast<char32_t>(glyphs_[look.code]));
+    }
+    if (bytes > output.moveCost(row, column)) return;
+    for (int kept = from; kept < column; ++kept) {
+        const terminal::CellAppearance& look = drawn_[row - 1][kept - 1];
+        output.put(row, kept, look, static_cast<char32_t>(glyphs_[look.code]));
+    }
+}
+
+void TerminalDevice::drawThroughCurses(const ScreenModel& screen) {
     if (fullRedraw_) {
         werase(stdscr);
         clearok(curscr, TRUE);

@@ -11,6 +11,7 @@
 #include "console/device.h"
 #include "console/screen.h"
 #include "console/terminal/cell_appearance.h"
+#include "console/terminal/cell_output.h"
 
 namespace korav {
 
@@ -59,6 +60,9 @@ private:
     void takeSignals();
     void adoptTerminalSize();
     void draw(const ScreenModel& screen);
+    void drawThroughCurses(const ScreenModel& screen);
+    void writeKeptCellsBefore(terminal::CellOutput& output, int row, int column) const;
+    void prepareCellOutput();
     void showSizeNotice();
     void setCursorVisible(bool visible);
     short colourPair(int foreground, int background);
@@ -79,7 +83,10 @@ private:
     int outputFd_;
     terminal::ColourDepth depth_ = terminal::ColourDepth::None;
     std::array<wchar_t, 256> glyphs_{};
-    std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 while not made
+    std::array<short, 256> pairs_{};
+    terminal::ControlStrings controls_;
+    bool cellOutput_ = false;    // the changed cells can be drawn without curses
+    bool lastCellSafe_ = false;  // writing the bottom right cell does not scroll  // by foreground * 16 + background; 0 while not made
     short nextPair_ = 1;
 
     std::array<std::array<terminal::CellAppearance, ScreenModel::Columns>, ScreenModel::Rows> drawn_{};

@@ -32,6 +32,16 @@ float countReachingOne(float failureProbability) {
     return storeSingle(n);
 }
 
+// The sum of two singles stored as a single, as storeSingle of their long double sum gives it:
+// both the single addition and the long double one followed by storing round the exact sum to
+// the nearest single (64 bits hold twice 24 and two more, so rounding twice moves nothing).
+// Only sums near the end of the range take the long double way, which settles the overflow.
+float storedSum(float a, float b) {
+    const float sum = a + b;
+    if (std::fabs(sum) < 1e38f) return sum;
+    return storeSingle(static_cast<long double>(a) + b);
+}
+
 }  // namespace
 
 WalkResult findReferenceReliability(const DpProblem& problem) {
@@ -121,10 +131,8 @@ CombinationMatrix::CombinationMatrix(const AllocationTable& a, const AllocationT
     cells_.reserve(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
     for (const TableRow& rowOfB : b)
         for (const TableRow& rowOfA : a)
-            cells_.push_back({storeSingle(static_cast<long double>(rowOfA.cost) + rowOfB.cost),
-                              storeSingle(static_cast<long double>(rowOfA.weight) + rowOfB.weight),
-                              storeSingle(static_cast<long double>(rowOfA.failureProbability) +
-                                          rowOfB.failureProbability)});
+            cells_.push_back({storedSum(rowOfA.cost, rowOfB.cost), storedSum(rowOfA.weight, rowOfB.weight),
+                              storedSum(rowOfA.failureProbability, rowOfB.failureProbability)});
 }
 
 const TableRow& CombinationMatrix::at(int row, int column) const {

@@ -2,6 +2,7 @@
 // The work file "korav.dat": one item a line, markers in double quotes, numbers in the form
 // that reads back as the very same single, CR LF. A stage record per stage, then the best
 // record; the trace-back reads them back.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,11 @@ inline constexpr std::string_view workFileName = "korav.dat";
 inline constexpr std::string_view stageRecordMarker = "tablE1";
 inline constexpr std::string_view bestRecordMarker = "best";
 
-// "tablE1", the ordinal, rA, A's rows, rB, B's rows, the matrix by rows of B then columns of A.
+// "tablE1", the ordinal, rA, A's rows, rB, B's rows, the matrix by rows of B then columns of A,
+// handed to write in consecutive pieces (a large record is never held whole).
+void writeStageRecord(int stageOrdinal, const AllocationTable& a, const AllocationTable& b,
+                      const CombinationMatrix& matrix, const std::function<void(std::string_view)>& write);
+// The same record as one text.
 std::string stageRecordText(int stageOrdinal, const AllocationTable& a, const AllocationTable& b,
                             const CombinationMatrix& matrix);
 // "best" and the three values of the choice.

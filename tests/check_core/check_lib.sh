@@ -36,3 +36,23 @@ expect_line() {
     grep -qxF -- "$1" <<<"$OUT" || fail "no line \"$1\" in:
 $OUT"
 }
+
+# require_browser: headless Chromium in $browser, or the test fails.
+require_browser() {
+    browser=$(command -v chromium || command -v chromium-browser || true)
+    [ -n "$browser" ] || fail "chromium is not installed (apt-get install chromium)"
+}
+
+# render ARGUMENTS... URL: the page's DOM after loading (with --dump-dom), in $DOM; the browser's
+# log in $TEST_DIR/browser.log, which must show no error of the page.
+render() {
+    local profile
+    profile=$(mktemp -d "$TEST_DIR/profile.XXXXXX")
+    local flags=(--headless --disable-gpu --no-first-run --disable-background-networking
+        --disable-component-update --disable-sync "--user-data-dir=$profile" --enable-logging=stderr)
+    [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
+    DOM=$("$browser" "${flags[@]}" "$@" 2>"$TEST_DIR/browser.log") || fail "chromium failed: $(tail -5 "$TEST_DIR/browser.log")"
+    if grep -E "CONSOLE|Uncaught|Failed to load" "$TEST_DIR/browser.log"; then fail "the page logged errors"; fi
+}
+
+count() { grep -o -- "$1" <<<"$2" | wc -l; }

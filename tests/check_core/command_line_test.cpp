@@ -55,9 +55,62 @@ TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
              {"--html"},
              {"--frobnicate", "korav.dat"},
              {"--required", "0.9", "korav.dat"},
+             {"variants", "--count", "3", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "0", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "2.5", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "1000", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "3"},
+             {"variants", "--method", "mnk", "--count", "3", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "3", "--subsystems", "7", "--out", "d"},
+             {"variants", "--method", "sdm", "--count", "3", "--subsystems", "3-6", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "3", "--subsystems", "5-3", "--out", "d"},
+             {"variants", "--method", "sdm", "--count", "3", "--limits", "cost", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "3", "--task", "cost", "--out", "d"},
+             {"variants", "--method", "dpm", "--count", "3", "--seed", "-1", "--out", "d"},
+             {"--html", "page.html", "variants", "--method", "dpm", "--count", "3", "--out", "d"},
+             {"class", "--out", "d"},
+             {"class", "ivanov"},
+             {"class", "--cost-limit", "0", "--out", "d", "ivanov"},
+             {"class", "--solve", "--out", "d", "ivanov"},
          })
         EXPECT_EQ(testing::failureOf([&] { parseCheckCommand(arguments); }), failure::IllegalFunctionCall)
             << ::testing::PrintToString(arguments);
+}
+
+// --help of the command and of each subcommand is the usage of that one; the forms of the
+// command line come to the same command as before.
+TEST(CheckCommand, HelpAndTheFormsOfTheCommandLine) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> helps = {
+        {{"--help"}, "Usage: korav-check [OPTIONS] [files...] [SUBCOMMAND]"},
+        {{"-h"}, "Usage: korav-check [OPTIONS] [files...] [SUBCOMMAND]"},
+        {{"variants", "--help"}, "Usage: korav-check variants [OPTIONS]"},
+        {{"class", "--help"}, "Usage: korav-check class [OPTIONS] student_dirs..."},
+    };
+    for (const auto& [arguments, usage] : helps) {
+        Outcome help = run(arguments);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(usage), std::string::npos) << help.out;
+    }
+    CheckCommand check = parseCheckCommand({"korav.dat", "--cost-limit=105", "ivanov.sav"});
+    EXPECT_EQ(check.action, CheckCommand::Action::Check);
+    EXPECT_EQ(check.fileName, "korav.dat");
+    EXPECT_EQ(check.secondFileName, "ivanov.sav");
+    EXPECT_EQ(check.limits.cost, 105.0f);
+    CheckCommand variants = parseCheckCommand(
+        {"variants", "--method", "sdm", "--count", "30", "--seed", "7", "--subsystems", "3-5", "--task", "reliability", "--out", "lab"});
+    EXPECT_EQ(variants.action, CheckCommand::Action::Variants);
+    EXPECT_EQ(variants.variants.method, LabMethod::SteepestDescent);
+    EXPECT_EQ(variants.variants.count, 30);
+    EXPECT_EQ(variants.variants.seed, 7u);
+    EXPECT_EQ(variants.variants.fewestSubsystems, 3);
+    EXPECT_EQ(variants.variants.mostSubsystems, 5);
+    EXPECT_EQ(variants.variants.task, TaskKind::MaxReliability);
+    CheckCommand group = parseCheckCommand({"class", "--variants", "v.csv", "--out", "out", "ivanov", "petrov", "--weight-limit", "20"});
+    EXPECT_EQ(group.action, CheckCommand::Action::Class);
+    EXPECT_EQ(group.classCheck.studentDirectories, (std::vector<std::string>{"ivanov", "petrov"}));
+    EXPECT_EQ(group.classCheck.variantsFile, "v.csv");
+    EXPECT_EQ(group.classCheck.limits.weight, 20.0f);
+    EXPECT_FALSE(group.classCheck.limits.cost);
 }
 
 TEST(CheckCommand, StatusesOfReportsAndThePage) {

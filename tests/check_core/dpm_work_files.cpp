@@ -2,10 +2,12 @@
 // three students would: one who marks exactly the dominating sequence, one who misses a
 // dominating cell, one who keeps a dominated and an infeasible cell; and one more who marks
 // the dominating sequences of four subsystems under a cost and a weight limit. Each student's files
-// (korav.dat and the report) go to a directory of its own under the given one. The program's
+// (korav.dat and the report) go to a directory of its own under the given one. One more student
+// ("descent") runs the steepest-descent program: its report is the worked example's. The program's
 // work file must be the one the tests' own model of it writes, so that the marks the keys make
 // are the marks intended.
 //   korav_check_dpm_work_files DIRECTORY
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +18,7 @@
 #include "console/scripted_device.h"
 #include "dpm/core/allocation.h"
 #include "dpm/dp_program.h"
+#include "sdm/sd_program.h"
 #include "work_file_fixture.h"
 
 using namespace korav;
@@ -149,6 +152,34 @@ bool runStudent(const fs::path& directory, const std::string& name, const testin
     return true;
 }
 
+// The steepest descent of the least cost for 0.99 on 0.9:10, 0.8:15, 0.7:20, report descent.sav.
+bool runDescentStudent(const fs::path& directory) {
+    fs::path home = directory / "descent";
+    fs::create_directories(home);
+    fs::current_path(home);
+    std::ofstream("setup.cfg", std::ios::binary) << "0\r\n";
+    std::ofstream("korav.cfg", std::ios::binary) << "0\r\n";
+    ::setenv("KORAV_VIEWER", "stand-in-viewer", 1);
+    ScriptedDevice device;
+    device.key("x").line("descent").key("1").line("3").key("1");
+    device.line(".9").line(".8").line(".7").line("10").line("15").line("20").line("0.99").key("y");
+    device.key("n").key("\x1b");  // no printing, and back to the shell
+    Console console(device, PassLengths{});
+    bool ended = false;
+    try {
+        runSteepestDescentProgram(console);
+    } catch (const ProgramExit&) {
+        ended = true;
+    } catch (const PollBudgetExhausted&) {
+    }
+    fs::current_path(directory);
+    if (!ended || !fs::exists(home / "descent.sav")) {
+        std::cerr << "descent: the steepest-descent program did not write its report\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +210,6 @@ int main(int argc, char** argv) {
         return testing::bruteForceDominating(both, cells);
     };
     bool ok = runStudent(directory, "right", p, dominating) && runStudent(directory, "missed", p, missing) &&
-              runStudent(directory, "kept", p, keeping) && runStudent(directory, "both", both, dominatingBoth);
+              runStudent(directory, "kept", p, keeping) && runStudent(directory, "both", both, dominatingBoth) && runDescentStudent(directory);
     return ok ? 0 : 1;
 }

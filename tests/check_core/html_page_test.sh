@@ -5,21 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/check_lib.sh"
 check_test_setup "$@"
-browser=$(command -v chromium || command -v chromium-browser || true)
-[ -n "$browser" ] || fail "chromium is not installed (apt-get install chromium)"
-
-# render PAGE: the page's DOM after loading, in $DOM; the browser's log in $TEST_DIR/browser.log.
-render() {
-    local profile
-    profile=$(mktemp -d "$TEST_DIR/profile.XXXXXX")
-    local flags=(--headless --disable-gpu --no-first-run --disable-background-networking
-        --disable-component-update --disable-sync "--user-data-dir=$profile" --enable-logging=stderr)
-    [ "$(id -u)" -eq 0 ] && flags+=(--no-sandbox)
-    DOM=$("$browser" "${flags[@]}" "$@" 2>"$TEST_DIR/browser.log") || fail "chromium failed: $(tail -5 "$TEST_DIR/browser.log")"
-    if grep -E "CONSOLE|Uncaught|Failed to load" "$TEST_DIR/browser.log"; then fail "the page logged errors"; fi
-}
-
-count() { grep -o -- "$1" <<<"$2" | wc -l; }
+require_browser
 
 # Every point written into the page is in the rendered page too, and none of the kinds is empty.
 same_points() {
@@ -33,6 +19,18 @@ same_points() {
     done
 }
 
+# About five labelled ticks on each axis, and the limit drawn as one line with its label.
+plot_axes() {
+    local axis ticks
+    for axis in x y; do
+        ticks=$(count "<line class=\"tick $axis\"" "$DOM")
+        [ "$ticks" -ge 4 ] && [ "$ticks" -le 12 ] || fail "$ticks ticks on the $axis axis"
+        [ "$(count "<text class=\"tick-label $axis\"" "$DOM")" -eq "$ticks" ] || fail "a tick of the $axis axis has no label"
+    done
+    [ "$(count '<line class="limit"' "$DOM")" -eq 1 ] || fail "no limit line"
+    grep -q "<text class=\"limit-label\"[^>]*>$1</text>" <<<"$DOM" || fail "no label \"$1\" at the limit"
+}
+
 expect_run 1 --cost-limit 105 --html "$TEST_DIR/kept.html" "$TEST_DIR/students/kept/korav.dat"
 page=$(cat "$TEST_DIR/kept.html")
 render --dump-dom "file://$TEST_DIR/kept.html"
@@ -44,6 +42,7 @@ done
 grep -q 'class="dominated-kept" data-cell="1,2"' <<<"$DOM" || fail "dominated kept cell not shown"
 grep -q 'class="over-limit-kept" data-cell="8,4"' <<<"$DOM" || fail "over-limit kept cell not shown"
 same_points "$page"
+plot_axes "cost limit 105"
 if [ -n "${KORAV_CHECK_SCREENSHOT:-}" ]; then
     render --screenshot="$KORAV_CHECK_SCREENSHOT" --window-size=1200,2600 "file://$TEST_DIR/kept.html" >/dev/null
 fi
@@ -53,4 +52,5 @@ page=$(cat "$TEST_DIR/sdm.html")
 render --dump-dom "file://$TEST_DIR/sdm.html"
 grep -q '<pre class="step-table">' <<<"$DOM" || fail "step table not rendered"
 same_points "$page"
+plot_axes "cost limit 100"
 echo "ok"

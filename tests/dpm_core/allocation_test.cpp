@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -277,4 +280,38 @@ TEST(BestChoice, AtMostOneCellIsChosenAndReleaseKeepsItsValues) {
     EXPECT_TRUE(best.chosen);
     EXPECT_EQ(best.values.cost, 303);
     EXPECT_EQ(selection.markCount(), 1);
+}
+
+// The cells are the long double sums stored as singles, for sums of every size and both signs
+// (the program's values are not negative, the sums behave the same), up to the overflow.
+TEST(CombinationMatrix, CellsOfRandomTablesAreTheStoredLongDoubleSums) {
+    std::mt19937 random(99);
+    AllocationTable a, b;
+    for (int r = 0; r < 300; ++r) {
+        auto any = [&] { return std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0xfeffffffu); };
+        a.push_back({any(), any(), any()});
+        b.push_back({any(), any(), any()});
+    }
+    for (TableRow& row : a) {
+        for (float* value : {&row.cost, &row.weight, &row.failureProbability})
+            if (!std::isfinite(*value) || std::fabs(*value) > 1e37f) *value = 1.5f;
+    }
+    for (TableRow& row : b) {
+        for (float* value : {&row.cost, &row.weight, &row.failureProbability})
+            if (!std::isfinite(*value) || std::fabs(*value) > 1e37f) *value = -2.5e-3f;
+    }
+    b[7].cost = 3.0e38f;  // with a cost near the top some sums overflow, as before
+    a[0].cost = 3.0e38f;
+    CombinationMatrix matrix(std::vector<TableRow>(a.begin() + 1, a.end()), b);
+    for (int row = 1; row <= matrix.rows(); ++row)
+        for (int column = 1; column <= matrix.columns(); ++column) {
+            const TableRow& cell = matrix.at(row, column);
+            const TableRow& rowOfA = a[static_cast<std::size_t>(column)];
+            const TableRow& rowOfB = b[static_cast<std::size_t>(row) - 1];
+            ASSERT_EQ(cell.cost, storeSingle(static_cast<long double>(rowOfA.cost) + rowOfB.cost));
+            ASSERT_EQ(cell.weight, storeSingle(static_cast<long double>(rowOfA.weight) + rowOfB.weight));
+            ASSERT_EQ(cell.failureProbability,
+                      storeSingle(static_cast<long double>(rowOfA.failureProbability) + rowOfB.failureProbability));
+        }
+    EXPECT_EQ(failureOf([&] { CombinationMatrix(a, b); }), 6) << "3e38 + 3e38 is beyond the single range";
 }

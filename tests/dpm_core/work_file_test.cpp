@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "base/number_format.h"
 #include "problems.h"
 #include "test_support.h"
 
@@ -207,4 +211,84 @@ TEST(TraceBack, MalformedAndTruncatedWorkFilesFail) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(failureOf([&] { traced(problem, c.text, best); }), c.failure) << c.text;
+}
+
+namespace {
+
+// Random tables of the given size: costs and weights of a few digits, probabilities of any size.
+AllocationTable randomTable(std::mt19937& random, int rows) {
+    std::uniform_real_distribution<float> unit(0.01f, 50.0f), exponent(-30.0f, 0.0f);
+    AllocationTable table;
+    for (int r = 1; r <= rows; ++r)
+        table.push_back({unit(random) * r, unit(random) * r, std::pow(10.0f, exponent(random))});
+    return table;
+}
+
+// The record as the items were written one line each before: the general exact text of every
+// number, CR LF.
+std::string generalStageRecord(int ordinal, const AllocationTable& a, const AllocationTable& b,
+                               const CombinationMatrix& matrix) {
+    std::string text = "\"tablE1\"\r\n" + std::to_string(ordinal) + "\r\n";
+    auto row = [&](const TableRow& values) {
+        for (float value : {values.cost, values.weight, values.failureProbability})
+            text += exactRecordNumber(value) + "\r\n";
+    };
+    for (const AllocationTable* table : {&a, &b}) {
+        text += std::to_string(table->size()) + "\r\n";
+        for (const TableRow& values : *table) row(values);
+    }
+    for (int r = 1; r <= matrix.rows(); ++r)
+        for (int c = 1; c <= matrix.columns(); ++c) row(matrix.at(r, c));
+    return text;
+}
+
+}  // namespace
+
+// Records of random stages, small and wide enough to be made in several pieces at once, are the
+// texts the items gave one by one; the pieces follow each other in order.
+TEST(WorkFile, StageRecordsOfRandomStagesAreTheGeneralTexts) {
+    std::mt19937 random(13);
+    for (auto [columns, rows] : {std::pair{1, 1}, {3, 7}, {999, 1}, {999, 130}, {40, 999}}) {
+        AllocationTable a = randomTable(random, columns), b = randomTable(random, rows);
+        CombinationMatrix matrix(a, b);
+        const std::string general = generalStageRecord(4, a, b, matrix);
+        EXPECT_EQ(stageRecordText(4, a, b, matrix), general) << columns << " x " << rows;
+        std::size_t pieces = 0;
+        std::string joined;
+        writeStageRecord(4, a, b, matrix, [&](std::string_view piece) {
+            ++pieces;
+            joined += piece;
+        });
+        EXPECT_EQ(joined, general);
+        if (rows == 130) {
+            EXPECT_GT(pieces, 3u);
+        }
+    }
+}
+
+// The trace-back finds for each ordinal the first record its own pass from the first item finds:
+// records out of order, a later copy of a record with other values, and records of ordinals
+// the run does not have change nothing; a file the single pass cannot read fails as before.
+TEST(TraceBack, RecordsInAnyOrderAndRepeatedOnesTraceTheSameChoice) {
+    DpProblem problem = dpProblem(ConstraintKind::Cost, 30, 0, {10, 5, 7}, {1, 1, 1}, {0.1f, 0.2f, 0.5f});
+    std::mt19937 random(7);
+    AllocationTable slot1 = randomTable(random, 30), slot2 = randomTable(random, 20);
+    CombinationMatrix first(slot1, slot2);
+    AllocationTable slot3 = {first.at(4, 9), first.at(17, 2)}, slot4 = randomTable(random, 5);
+    CombinationMatrix last(slot3, slot4);
+    const TableRow best = last.at(3, 2);
+    const std::string stage1 = stageRecordText(1, slot1, slot2, first), stage2 = stageRecordText(2, slot3, slot4, last);
+    const std::vector<float> expected = traced(problem, stage1 + stage2, best);
+    ASSERT_EQ(expected[3], storeSingle(slot4[2].cost / 7.0L));  // row 3 of slot 4 was found
+
+    AllocationTable other = randomTable(random, 2);
+    CombinationMatrix otherMatrix(other, slot4);
+    const std::string copy2 = stageRecordText(2, other, slot4, otherMatrix);
+    const std::string stage7 = stageRecordText(7, slot1, slot2, first);
+    for (const std::string& file : {stage2 + stage1, stage1 + stage2 + copy2, stage7 + stage2 + copy2 + stage1,
+                                    "\"tablE1\"\r\n1.5\r\n" + stage2 + stage1})
+        EXPECT_EQ(traced(problem, file, best), expected);
+    EXPECT_EQ(failureOf([&] { traced(problem, copy2 + stage2 + stage1, best); }), 0) << "a copy first is used";
+    EXPECT_NE(traced(problem, copy2 + stage2 + stage1, best), expected);
+    EXPECT_EQ(failureOf([&] { traced(problem, stage2 + "\"tablE1\"\r\nx\r\n" + stage1, best); }), 57);
 }

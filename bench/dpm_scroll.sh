@@ -1,0 +1,101 @@
+#!/bin/bash
+# Key to screen on the largest stage of the dynamic-programming program in a real 80 x 25
+# terminal (tmux), against a plain echo in the same terminal server: for each key, the time from
+# sending it (tmux control mode) until the last output it brings has reached tmux, and the bytes
+# sent. The stage is 999 x 999 (unit costs 1, failure probabilities 0.5, cost limit 1022); the
+# keys move the cursor so that every move scrolls the window. The echo is a pane that writes
+# back each byte it gets (a raw terminal and cat).
+# Usage: bash bench/dpm_scroll.sh [BUILD_DIR] [KEYS]   (defaults: build, 200)
+# Installs the Debian packages it misses (python3 and tmux besides the build's) when run as
+# root, otherwise names them, and builds BUILD_DIR first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+keys=${2:-200}
+source bench/tmux_setup.sh "$@"
+printf '0\r\n' >"$work/run/setup.cfg"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+tmux_ new-session -d -s bench -x 80 -y 25 -c "$work/run" -- env TERM=xterm-256color "$work/prefix/libexec/korav/dpm"
+tmux_ new-window -d -t bench: -n echo -- sh -c 'stty raw -echo; exec cat'
+wait_for() {
+    for _ in $(seq 200); do tmux_ capture-pane -p -t bench:0 | grep -q "$1" && return 0; sleep 0.05; done
+    echo "dpm did not show: $1" >&2
+    tmux_ capture-pane -p -t bench:0 >&2
+    exit 1
+}
+send() { tmux_ send-keys -t bench:0 "$@"; }
+wait_for "▒▒▒▒▒ ▒▒▒▒▒"
+send Enter
+wait_for "Ведите имя файла"
+send -l big
+send Enter
+wait_for "Какие ограничения"
+send 1
+wait_for "Сколько подсистем"
+for line in 3 1 1 1 1 1 1 0.5 0.5 0.5 1022; do
+    sleep 0.2
+    send -l "$line"
+    send Enter
+done
+wait_for "Вы уверены"
+send y
+wait_for "Выделите из предложенных"
+dpm_pid=$(pgrep -P "$(tmux_ display-message -p -t bench:0 '#{pane_pid}')" || tmux_ display-message -p -t bench:0 '#{pane_pid}')
+python3 - "$socket" "$keys" "$dpm_pid" <<'PY'
+import os, re, select, statistics, subprocess, sys, time
+socket, count, dpm = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+def cpu_ns():
+    with open(f"/proc/{dpm}/schedstat") as stat:
+        return int(stat.read().split()[0])
+client = subprocess.Popen(["tmux", "-L", socket, "-C", "attach", "-t", "bench"], stdin=subprocess.PIPE,
+                          stdout=subprocess.PIPE, bufsize=0)
+pending = b""
+def notices(quiet):
+    """The lines tmux reports until no output came for `quiet` seconds, with their arrival times."""
+    global pending
+    got, deadline = [], time.monotonic() + 1.0
+    while True:
+        ready, _, _ = select.select([client.stdout], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            return got
+        data = os.read(client.stdout.fileno(), 1 << 20)
+        now = time.monotonic()
+        pending += data
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            got.append((now, line))
+            if line.startswith(b"%output"):
+                deadline = now + quiet
+def payload_bytes(line):
+    return len(re.sub(rb"\\[0-7]{3}", b"x", line.split(b" ", 2)[2]))
+spent = {b"Right": 0, b"Down": 0}
+def measure(target, key, repeat):
+    times, sizes = [], []
+    before = cpu_ns()
+    for _ in range(repeat):
+        start = time.monotonic()
+        client.stdin.write(b"send-keys -t %s %s\n" % (target, key))
+        output = [(t, line) for t, line in notices(0.03) if line.startswith(b"%output")]
+        if output:
+            times.append((output[-1][0] - start) * 1000)
+            sizes.append(sum(payload_bytes(line) for _, line in output))
+    if key in spent: spent[key] += cpu_ns() - before
+    return statistics.median(times), statistics.median(sizes)
+notices(0.2)
+# The cursor to the last visible column and row first: from there each move scrolls.
+for key in [b"Right"] * 7 + [b"Down"] * 2:
+    measure(b"bench:0", key, 1)
+rounds = []
+for _ in range(5):
+    echo = measure(b"bench:echo", b"x", count // 10)
+    right = measure(b"bench:0", b"Right", count // 10)
+    down = measure(b"bench:0", b"Down", count // 10)
+    rounds.append((echo, right, down))
+echo = statistics.median(r[0][0] for r in rounds)
+right = statistics.median(r[1][0] for r in rounds)
+down = statistics.median(r[2][0] for r in rounds)
+print(f"plain echo:            {echo:.3f} ms ({rounds[0][0][1]:.0f} byte)")
+print(f"scroll right (column): {right:.3f} ms ({statistics.median(r[1][1] for r in rounds):.0f} bytes), ratio {right / echo:.2f}")
+print(f"scroll down (row):     {down:.3f} ms ({statistics.median(r[2][1] for r in rounds):.0f} bytes), ratio {down / echo:.2f}")
+moves = 5 * (count // 10)
+print(f"dpm's own CPU time a move: right {spent[b'Right'] / moves / 1000:.0f} us, down {spent[b'Down'] / moves / 1000:.0f} us")
+PY

@@ -95,7 +95,8 @@ std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long
     for (const VariantElement& e : variant.elements) {
         float w = e.weight.value_or(0);
         long double weightRoom = variant.weightLimit ? *variant.weightLimit - (leastWeight - w) : INFINITY;
-        options.push_back(optionsWithin(decimalFailureProbability(e.probabilityText), e.cost, w,
+        int subsystem = static_cast<int>(options.size()) + 1;
+        options.push_back(optionsWithin(subsystem, decimalFailureProbability(e.probabilityText), e.cost, w,
                                         costBound - (leastCost - e.cost), weightRoom));
     }
     return options;
@@ -115,7 +116,7 @@ AnswerKey solveVariant(const Variant& variant) {
         }
         key.descentTask = task;
         key.descent = redoSteepestDescent(task);
-        key.descentBestRow = bestTableRow(task, key.descent.rows);
+        key.descentBestRow = bestTableRow(task, key.descent);
     }
     buildStages(variant, key);
 
@@ -189,7 +190,6 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
                    " below in reliability (" +
                    fixedNumber(100 * (key.optimum->reliability - row.reliability) / key.optimum->reliability, 2) + " %)\n";
     }
-    if (!key.front.complete) out += "(the search was cut short: the optimum may be better)\n";
     return out;
 }
 

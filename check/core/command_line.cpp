@@ -12,6 +12,7 @@
 #include "check/core/dp_report_reader.h"
 #include "check/core/html_page.h"
 #include "check/core/sd_summary.h"
+#include "check/core/value_rules.h"
 #include "check/core/work_summary.h"
 #include "dpm/core/work_file.h"
 
@@ -28,10 +29,11 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
 
-float positiveNumber(const std::string& text, const std::string& what, bool atMostOne = false) {
+// A number of the command line that the programs would take, by the rule of its quantity.
+float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
     ParsedSingle parsed = parseSingle(text);
-    if (parsed.status != ParseStatus::Ok || !(parsed.value > 0) || (atMostOne && parsed.value > 1))
-        refuse(what + " must be a number " + (atMostOne ? "above 0 and at most 1" : "above 0") + ": \"" + text + "\"");
+    if (parsed.status != ParseStatus::Ok) refuse(what + " must be a number: \"" + text + "\"");
+    if (auto why = refusal(parsed.value)) refuse(what + " \"" + text + "\" is refused: " + *why);
     return parsed.value;
 }
 
@@ -42,21 +44,35 @@ VariantElement elementOf(const std::string& text) {
     if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse("an element is p:c or p:c:w: \"" + text + "\"");
     VariantElement e;
     e.probabilityText = parts[0];
-    e.probability = positiveNumber(parts[0], "a reliability", true);
-    e.cost = positiveNumber(parts[1], "a cost");
-    if (parts.size() == 3) e.weight = positiveNumber(parts[2], "a weight");
+    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
     return e;
 }
 
-std::string fileText(const std::string& name) {
+std::ifstream openedFile(const std::string& name) {
     std::error_code error;
     if (std::filesystem::is_directory(name, error))
         throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
     std::ifstream in(name, std::ios::binary);
     if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
+    return in;
+}
+
+std::string fileText(const std::string& name) {
+    std::ifstream in = openedFile(name);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+// The beginning of a file, enough to tell its kind by the lines that head it.
+std::string fileHead(const std::string& name) {
+    std::ifstream in = openedFile(name);
+    std::string head(std::size_t{64} << 10, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
 }
 
 // The page replaces only an earlier page: never a file being checked, nor any other file (a
@@ -110,11 +126,11 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         } else if (a == "--html") {
             command.htmlFile = value();
         } else if (a == "--required") {
-            command.variant.requiredReliability = positiveNumber(value(), "--required", true);
+            command.variant.requiredReliability = ruledNumber(value(), "--required", requiredReliabilityRefusal);
         } else if (a == "--cost-limit") {
-            command.limits.cost = command.variant.costLimit = positiveNumber(value(), "--cost-limit");
+            command.limits.cost = command.variant.costLimit = ruledNumber(value(), "--cost-limit", positiveRefusal);
         } else if (a == "--weight-limit") {
-            command.limits.weight = command.variant.weightLimit = positiveNumber(value(), "--weight-limit");
+            command.limits.weight = command.variant.weightLimit = ruledNumber(value(), "--weight-limit", positiveRefusal);
         } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9') && a[1] != '.') {
             refuse("unknown option " + a);
         } else {
@@ -155,7 +171,9 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
             return key.optimum ? 0 : 1;
         }
         if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
-        std::string text = fileText(command.fileName);
+        // A report is read from its file as it is checked; a work file and the report beside
+        // it are read whole.
+        std::string text = command.secondFileName ? fileText(command.fileName) : fileHead(command.fileName);
         std::string workName = command.fileName;
         bool textIsDpReport = isDpReport(text);
         std::optional<DpReportData> dpReport;
@@ -178,6 +196,7 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         // begin like one, so that it is refused at its first wrong line.
         bool limitsGiven = command.limits.cost || command.limits.weight;
         if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !textIsDpReport)) {
+            if (!command.secondFileName) text = fileText(command.fileName);
             WorkFile file = readWorkFile(text, workName);
             GivenLimits limits = command.limits;
             if (dpReport) {
@@ -197,8 +216,9 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         if (limitsGiven)
             throw Failure(failure::IllegalFunctionCall,
                           command.fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
-        SdReportData report = readSdReport(text, command.fileName);
-        SdCheck check = checkSdReport(report);
+        std::ifstream in = openedFile(command.fileName);
+        SdReportData report = readSdReport(in, command.fileName);
+        SdCheck check = checkSdReport(report, in, command.htmlFile.has_value());
         std::string summary = sdCheckSummary(report, check);
         out += summary;
         if (command.htmlFile) writePage(*command.htmlFile, sdCheckPage(report, check, summary));

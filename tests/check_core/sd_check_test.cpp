@@ -2,6 +2,8 @@
 // of the task beside the best row.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "base/cp866.h"
 #include "check/core/sd_check.h"
 #include "check/core/sd_summary.h"
@@ -17,6 +19,22 @@ using namespace literals;
 
 std::string golden(const std::string& name) {
     return testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/" + name);
+}
+
+SdReportData readText(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    return readSdReport(in, name);
+}
+
+// A report's text read and checked, as korav-check reads and checks a file.
+struct TextCheck {
+    SdReportData report;
+    SdCheck check;
+};
+TextCheck checkText(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    SdReportData report = readSdReport(in, name);
+    return {report, checkSdReport(report, in)};
 }
 
 // The file copy of the report of a run, as the program writes it.
@@ -44,8 +62,7 @@ std::string reportOf(TaskKind kind, std::vector<float> p, std::vector<float> c, 
 
 TEST(SdCheck, ProgramReportsMatchTheirRedoneTablesInBothCopies) {
     for (const char* name : {"sdm_min_cost_report.txt", "sdm_min_cost_printer.txt", "sdm_max_reliability_report.txt"}) {
-        SdReportData report = readSdReport(golden(name), name);
-        SdCheck check = checkSdReport(report);
+        auto [report, check] = checkText(golden(name), name);
         EXPECT_TRUE(check.tableMatches) << name << ": line " << check.firstDifferentLine << "\n"
                                         << fromCp866(check.reportLine) << "\n" << fromCp866(check.redoneLine);
         EXPECT_EQ(report.task.probability, (std::vector<float>{0.9f, 0.8f, 0.7f})) << name;
@@ -54,8 +71,7 @@ TEST(SdCheck, ProgramReportsMatchTheirRedoneTablesInBothCopies) {
 }
 
 TEST(SdCheck, LeastCostOptimumNeverCostsMoreThanTheRowThatMeetsTheRequirement) {
-    SdReportData report = readSdReport(golden("sdm_min_cost_report.txt"), "r.sav");
-    SdCheck check = checkSdReport(report);
+    auto [report, check] = checkText(golden("sdm_min_cost_report.txt"), "r.sav");
     ASSERT_TRUE(check.answer.bestRow);
     EXPECT_EQ(check.answer.bestRow->allocation.elements, (std::vector<int>{3, 4, 5}));
     EXPECT_EQ(check.answer.bestRow->allocation.cost, 190);
@@ -67,8 +83,7 @@ TEST(SdCheck, LeastCostOptimumNeverCostsMoreThanTheRowThatMeetsTheRequirement) {
 
 TEST(SdCheck, BestRowWithinTheCostLimitAgainstTheOptimumWithTheGap) {
     std::string text = reportOf(TaskKind::MaxReliability, {0.85f, 0.7f, 0.85f}, {5, 1, 4}, 15);
-    SdReportData report = readSdReport(text, "ivanov.sav");
-    SdCheck check = checkSdReport(report);
+    auto [report, check] = checkText(text, "ivanov.sav");
     EXPECT_TRUE(check.tableMatches);
     std::string summary = sdCheckSummary(report, check);
     EXPECT_NE(summary.find("optimum: 1 2 2  reliability 0.7561  cost 15\n"), std::string::npos) << summary;
@@ -84,7 +99,7 @@ TEST(SdCheck, ChangedTableIsNamedAtItsFirstDifferentLine) {
     ASSERT_NE(at, std::string::npos);
     altered.replace(at, 6, "0.5500");
     int line = 1 + static_cast<int>(std::count(altered.begin(), altered.begin() + static_cast<long>(at), '\n'));
-    SdCheck check = checkSdReport(readSdReport(altered, "r.sav"));
+    SdCheck check = checkText(altered, "r.sav").check;
     EXPECT_FALSE(check.tableMatches);
     EXPECT_EQ(check.firstDifferentLine, line);
     EXPECT_NE(check.reportLine.find("0.5500"), std::string::npos);
@@ -111,7 +126,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         {"cut before the last line", cut("результатам Ваших"_cp), failure::InputPastEnd, 45},
         {"other text after the table", replaced("Теперь Вам"_cp, "Всё"_cp), failure::DeviceIoError, 43},
     };
-    testing::expectLineFaults(cases, "r.sav", [](const std::string& text) { readSdReport(text, "r.sav"); });
+    testing::expectLineFaults(cases, "r.sav", [](const std::string& text) { readText(text, "r.sav"); });
 }
 
 }  // namespace

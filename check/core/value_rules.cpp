@@ -19,6 +19,11 @@ std::optional<std::string> subsystemFailureRefusal(float failureProbability) {
     return "a failure probability must lie from 0 up to below 1";
 }
 
+std::optional<std::string> notNegativeRefusal(float value) {
+    if (value >= 0 && value <= std::numeric_limits<float>::max()) return std::nullopt;
+    return "it must be a number not below 0";
+}
+
 std::optional<std::string> positiveRefusal(float value) {
     if (value > 0 && value <= std::numeric_limits<float>::max()) return std::nullopt;
     return "it must be a number above 0";

@@ -14,6 +14,9 @@ std::optional<std::string> failureProbabilityRefusal(float failureProbability);
 // The failure probability of a subsystem of n elements, q^n as a single: 0 <= q^n < 1 (a
 // small q to a large power is 0 in single precision).
 std::optional<std::string> subsystemFailureRefusal(float failureProbability);
+// A cost or weight of a table row (0 where the quantity is not limited), a sum of failure
+// probabilities: not below 0.
+std::optional<std::string> notNegativeRefusal(float value);
 // A cost, a weight, a cost or weight limit: above 0.
 std::optional<std::string> positiveRefusal(float value);
 // A required system reliability: above 0 and below 1 as a single, since no product of

@@ -60,6 +60,38 @@ TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
             << ::testing::PrintToString(arguments);
 }
 
+// What sdm and dpm refuse at their entry is refused here, naming the argument; a requirement
+// that single precision makes 1 is no requirement the exact optimum can meet.
+TEST(CheckCommand, ValuesTheProgramsRefuseAreRefusedNamingTheArgument) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--solve", "--required", "1", "0.9:10", "0.8:15"}, "--required \"1\" is refused"},
+        {{"--solve", "--required", "0.999999999", "0.9:10", "0.8:15"}, "--required \"0.999999999\" is refused"},
+        {{"--solve", "--cost-limit", "10", "1:1", "0.9:2"}, "the reliability of 1:1 \"1\" is refused"},
+        {{"--solve", "--cost-limit", "10", "0.9:1", "0:2"}, "the reliability of 0:2 \"0\" is refused"},
+        {{"--solve", "--cost-limit", "10", "0.9:0"}, "the cost of 0.9:0 \"0\" is refused"},
+        {{"--solve", "--weight-limit", "10", "0.9:1:0"}, "the weight of 0.9:1:0 \"0\" is refused"},
+        {{"--solve", "--cost-limit", "0", "0.9:1"}, "--cost-limit \"0\" is refused"},
+        {{"--weight-limit", "-1", "korav.dat"}, "--weight-limit \"-1\" is refused"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        try {
+            parseCheckCommand(arguments);
+            ADD_FAILURE() << message << ": taken";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), failure::IllegalFunctionCall) << message;
+            EXPECT_EQ(f.detail().rfind(message + ": ", 0), 0u) << f.detail();
+        }
+    }
+}
+
+// A search that would outgrow its budget says so with status 2 instead of taking every byte.
+TEST(CheckCommand, SearchesBeyondTheirBudgetAreRefusedNotRun) {
+    Outcome refused = run({"--solve", "--cost-limit", "1e30", "0.9:10", "0.8:15", "0.000001:20"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, "korav-check: the exact search is refused: subsystem 3 would be tried with more than "
+                              "1 000 000 element counts within the limit\n");
+}
+
 TEST(CheckCommand, StatusesOfReportsAndThePage) {
     testing::WorkingDirectory directory;
     std::string report = testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt");

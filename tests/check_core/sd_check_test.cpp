@@ -38,9 +38,11 @@ TextCheck checkText(const std::string& text, const std::string& name) {
 }
 
 // The file copy of the report of a run, as the program writes it.
-std::string reportOf(TaskKind kind, std::vector<float> p, std::vector<float> c, float requirement) {
+std::string reportOf(TaskKind kind, std::vector<float> p, std::vector<float> c, float requirement,
+                     float stepDimension = 1000) {
     SdProblem problem;
     problem.taskKind = kind;
+    problem.stepDimension = stepDimension;
     problem.createElementArrays(static_cast<std::int16_t>(p.size()));
     for (std::size_t i = 0; i < p.size(); ++i) {
         problem.probability[static_cast<long>(i) + 1] = p[i];
@@ -114,6 +116,8 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         t.replace(t.find(std::string(from)), from.size(), to);
         return t;
     };
+    const std::string limitReport = reportOf(TaskKind::MaxReliability, {0.9f}, {1}, 0.5f);
+    const std::size_t limitAt = limitReport.find(" .5 \r\n");
     const std::vector<testing::LineFaultCase> cases = {
         {"empty", "", failure::InputPastEnd, 1},
         {"cut inside the table", cut("╚"_cp), failure::InputPastEnd, 39},
@@ -125,8 +129,61 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         {"cut after the table", cut("Теперь Вам"_cp), failure::InputPastEnd, 44},
         {"cut before the last line", cut("результатам Ваших"_cp), failure::InputPastEnd, 45},
         {"other text after the table", replaced("Теперь Вам"_cp, "Всё"_cp), failure::DeviceIoError, 43},
+        // Values the program itself refuses at their entry.
+        {"probability 0", replaced(" .9 ", " 0 "), failure::DeviceIoError, 13},
+        {"probability 34", replaced(" .9 ", " 34 "), failure::DeviceIoError, 13},
+        {"probability 1", replaced(" .8 ", " 1 "), failure::DeviceIoError, 14},
+        {"cost 0", replaced("вида :  2 "_cp, "вида :  0 "_cp), failure::DeviceIoError, 17},
+        {"required reliability 1", replaced(" .95 ", " 1 "), failure::DeviceIoError, 19},
+        {"required reliability 1 as a single", replaced(" .95 ", " .999999999 "), failure::DeviceIoError, 19},
+        {"cost limit 0", std::string(limitReport).replace(limitAt, 4, " 0 "), failure::DeviceIoError, 17},
     };
     testing::expectLineFaults(cases, "r.sav", [](const std::string& text) { readText(text, "r.sav"); });
+    try {
+        readText(replaced(" .9 ", " 34 "), "r.sav");
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.detail(), "r.sav, line 13: the probability of element 1 \"34 \" is refused: a reliability must lie "
+                              "above 0 and below 1");
+    }
+}
+
+// Element numbers are read whole; the limit is the program's own count of elements.
+TEST(SdCheck, MoreElementsThanTheProgramCountsAreRefusedAsSuch) {
+    std::string text = reportOf(TaskKind::MinCost, {0.9f}, {1}, 0.5f);
+    const std::string line(std::string_view("Вероятность безотказной работы "_cp));
+    const std::string rest(std::string_view("-го элемента :  .9 \r\n"_cp));
+    auto at = text.find(line);
+    std::string many;
+    for (long i = 1; i <= maxSdElements + 1; ++i)
+        many += " " + line + " " + std::to_string(i) + " " + rest;
+    text.replace(at - 1, text.find("\r\n", at) + 2 - (at - 1), many);
+    try {
+        readText(text, "r.sav");
+        ADD_FAILURE() << "read";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.detail(), "r.sav, line " + std::to_string(13 + maxSdElements) + ": more than " +
+                                  std::to_string(maxSdElements) + " elements; the program counts at most that many");
+    }
+}
+
+// The check redoes every table the program can write: one filling the largest dimension, and
+// one with more elements than the default dimension has columns.
+TEST(SdCheck, TablesUpToTheProgramsOwnLimitsAreRedone) {
+    struct Case {
+        const char* what;
+        std::vector<float> p, c;
+        float limit, dimension;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"32766 steps", {0.5f}, {1}, 32767, 32767, 32767},
+        {"1500 elements", std::vector<float>(1500, 0.9f), std::vector<float>(1500, 1), 1502, 1500, 3},
+    };
+    for (const Case& c : cases) {
+        auto [report, check] = checkText(reportOf(TaskKind::MaxReliability, c.p, c.c, c.limit, c.dimension), "r.sav");
+        EXPECT_TRUE(check.tableMatches) << c.what << ": " << check.run.failure;
+        EXPECT_EQ(check.run.rows.size(), c.rows) << c.what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/text_pieces.h"
 #include "check/core/line_reader.h"
 #include "check/core/value_rules.h"
 #include "check/core/work_file_reader.h"
@@ -22,8 +23,7 @@ namespace {
 
 // The element number of "PREFIX i -го ..." lines, of any size; 0 when there is none.
 long elementNumber(std::string_view rest) {
-    rest = withoutLeadingBlanks(rest.substr(0, rest.find("-"_cp)));
-    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    rest = trimBlanks(rest.substr(0, rest.find("-"_cp)));
     long value = 0;
     auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
     return error == std::errc() && end == rest.data() + rest.size() ? value : 0;
@@ -53,7 +53,7 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
         if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, lines.number(), what + " is not a number");
         if (auto why = refusal(parsed.value))
             fail(failure::DeviceIoError, lines.number(),
-                 what + " \"" + fromCp866(withoutLeadingBlanks(text)) + "\" is refused: " + *why);
+                 what + " \"" + fromCp866(trimBlanks(text)) + "\" is refused: " + *why);
         return parsed.value;
     };
     bool taskSeen = false, requirementSeen = false, ended = false;

@@ -142,7 +142,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
     try {
         readText(replaced(" .9 ", " 34 "), "r.sav");
     } catch (const Failure& f) {
-        EXPECT_EQ(f.detail(), "r.sav, line 13: the probability of element 1 \"34 \" is refused: a reliability must lie "
+        EXPECT_EQ(f.detail(), "r.sav, line 13: the probability of element 1 \"34\" is refused: a reliability must lie "
                               "above 0 and below 1");
     }
 }
@@ -150,12 +150,11 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
 // Element numbers are read whole; the limit is the program's own count of elements.
 TEST(SdCheck, MoreElementsThanTheProgramCountsAreRefusedAsSuch) {
     std::string text = reportOf(TaskKind::MinCost, {0.9f}, {1}, 0.5f);
-    const std::string line(std::string_view("Вероятность безотказной работы "_cp));
-    const std::string rest(std::string_view("-го элемента :  .9 \r\n"_cp));
-    auto at = text.find(line);
+    const std::string_view line = "Вероятность безотказной работы "_cp, rest = "-го элемента :  .9 \r\n"_cp;
+    auto at = text.find(std::string(line));
     std::string many;
     for (long i = 1; i <= maxSdElements + 1; ++i)
-        many += " " + line + " " + std::to_string(i) + " " + rest;
+        many += " " + std::string(line) + " " + std::to_string(i) + " " + std::string(rest);
     text.replace(at - 1, text.find("\r\n", at) + 2 - (at - 1), many);
     try {
         readText(text, "r.sav");

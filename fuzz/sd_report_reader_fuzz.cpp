@@ -5,7 +5,8 @@
 // Short run (about a minute), from the cases kept in fuzz/sd_report_cases:
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORAV_FUZZ=ON
 //   ninja -C build-fuzz sd_report_reader_fuzz
-//   build-fuzz/fuzz/sd_report_reader_fuzz -max_total_time=60 -max_len=4096 fuzz/sd_report_cases
+//   mkdir -p build-fuzz/sd_report_corpus
+//   build-fuzz/fuzz/sd_report_reader_fuzz -max_total_time=60 -max_len=4096 build-fuzz/sd_report_corpus fuzz/sd_report_cases
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>

@@ -130,7 +130,19 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
         restWeight[k] = restWeight[k + 1] + leastWeight;
         restReliability[k] = restReliability[k + 1] * most;
     }
-    std::vector<FrontPoint> front{FrontPoint{0, 0, 1, 0, 0}}, next, shifted, merged;
+    std::vector<FrontPoint> front{FrontPoint{0, 0, 1, 0, 0}}, next, pending, merged;
+    // The points tried are gathered and merged into the front in batches of at least twice its
+    // size, so that sorting and pruning cost a logarithm a point and memory stays a few fronts.
+    auto mergePending = [&](std::size_t k) {
+        std::sort(pending.begin(), pending.end(), order);
+        merged.resize(next.size() + pending.size());
+        std::merge(next.begin(), next.end(), pending.begin(), pending.end(), merged.begin(), order);
+        keepUndominated(merged, order.twoKeys, next);
+        pending.clear();
+        if (next.size() > maxFrontSize)
+            refuseSearch("the undominated allocations of the first " + std::to_string(k + 1) +
+                         " subsystems would be more than " + counted(maxFrontSize));
+    };
     std::size_t tried = 0, kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
         tried += front.size() * subsystems[k].size();
@@ -139,7 +151,6 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
                          std::to_string(k + 1) + ")");
         next.clear();
         for (const SubsystemOption& o : subsystems[k]) {
-            shifted.clear();
             for (std::size_t p = 0; p < front.size(); ++p) {
                 FrontPoint point{front[p].cost + o.cost, front[p].weight + o.weight,
                                  front[p].reliability * o.reliability, static_cast<std::uint32_t>(p), o.elements};
@@ -149,15 +160,11 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
                 if (limits.costLimit && point.cost + restCost[k + 1] > *limits.costLimit) continue;
                 if (limits.weightLimit && point.weight + restWeight[k + 1] > *limits.weightLimit) continue;
                 if (requiredReliability && point.reliability * restReliability[k + 1] < *requiredReliability) continue;
-                shifted.push_back(point);
+                pending.push_back(point);
             }
-            merged.resize(next.size() + shifted.size());
-            std::merge(next.begin(), next.end(), shifted.begin(), shifted.end(), merged.begin(), order);
-            keepUndominated(merged, order.twoKeys, next);
-            if (next.size() > maxFrontSize)
-                refuseSearch("the undominated allocations of the first " + std::to_string(k + 1) +
-                             " subsystems would be more than " + counted(maxFrontSize));
+            if (pending.size() >= std::max(std::size_t{1} << 20, 2 * next.size())) mergePending(k);
         }
+        mergePending(k);
         kept += next.size();
         if (kept > maxFrontPoints)
             refuseSearch("it would keep more than " + counted(maxFrontPoints) + " undominated allocations (at subsystem " +

@@ -1,7 +1,9 @@
 // The command line of korav-check: answer keys of the known variants, exit statuses, the page.
 #include <gtest/gtest.h>
 
+#include "base/cp866.h"
 #include "check/core/command_line.h"
+#include "check/core/dp_report_reader.h"
 #include "test_support.h"
 
 namespace korav {
@@ -81,6 +83,18 @@ TEST(CheckCommand, ValuesTheProgramsRefuseAreRefusedNamingTheArgument) {
             EXPECT_EQ(f.number(), failure::IllegalFunctionCall) << message;
             EXPECT_EQ(f.detail().rfind(message + ": ", 0), 0u) << f.detail();
         }
+    }
+}
+
+// The limits of a dynamic-programming report beside a work file follow the same rule.
+TEST(CheckCommand, ReportLimitsTheProgramRefusesAreRefused) {
+    std::string report = testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/dpm_report_cost.txt");
+    report.replace(report.find("превышать:  100"), std::string("превышать:  100").size(), "превышать:  0");
+    try {
+        readDpReport(toCp866(report), "ivanov.sav");
+        ADD_FAILURE() << "read";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.detail(), "ivanov.sav, line 7: the cost limit \"0\" is refused: it must be a number above 0");
     }
 }
 

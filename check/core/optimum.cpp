@@ -82,30 +82,39 @@ struct FrontOrder {
     }
 };
 
-// The undominated points of points in front order: a point stays when no point before it is as
-// good in the second key (when there is one) and in reliability.
-void keepUndominated(const std::vector<FrontPoint>& points, bool twoKeys, std::vector<FrontPoint>& kept) {
-    kept.clear();
-    if (!twoKeys) {
-        long double best = -1;
-        for (const FrontPoint& p : points)
-            if (p.reliability > best) {
-                kept.push_back(p);
-                best = p.reliability;
+// The undominated points of those offered in front order: a point stays when no point before
+// it is as good in the second key (when there is one) and in reliability.
+class UndominatedPoints {
+public:
+    UndominatedPoints(bool twoKeys, std::vector<FrontPoint>& kept) : twoKeys_(twoKeys), kept_(kept) {}
+    void offer(const FrontPoint& p) {
+        if (!twoKeys_) {
+            if (p.reliability > best_) {
+                kept_.push_back(p);
+                best_ = p.reliability;
             }
-        return;
+            return;
+        }
+        auto it = staircase_.upper_bound(p.weight);
+        if (it != staircase_.begin() && std::prev(it)->second >= p.reliability) return;
+        kept_.push_back(p);
+        auto placed = staircase_.insert_or_assign(p.weight, p.reliability).first;
+        for (auto next = std::next(placed); next != staircase_.end() && next->second <= p.reliability;)
+            next = staircase_.erase(next);
     }
-    // weight -> best reliability at that weight or below, over the points kept so far
-    std::map<long double, long double> staircase;
-    for (const FrontPoint& p : points) {
-        auto it = staircase.upper_bound(p.weight);
-        if (it != staircase.begin() && std::prev(it)->second >= p.reliability) continue;
-        kept.push_back(p);
-        auto placed = staircase.insert_or_assign(p.weight, p.reliability).first;
-        for (auto next = std::next(placed); next != staircase.end() && next->second <= p.reliability;)
-            next = staircase.erase(next);
-    }
-}
+
+private:
+    bool twoKeys_;
+    std::vector<FrontPoint>& kept_;
+    long double best_ = -1;
+    std::map<long double, long double> staircase_;  // weight -> best reliability at that weight or below
+};
+
+// One option of the subsystem being added, walking along the front shifted by it.
+struct Cursor {
+    FrontPoint point;
+    std::size_t option, at;
+};
 
 }  // namespace
 
@@ -130,41 +139,55 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
         restWeight[k] = restWeight[k + 1] + leastWeight;
         restReliability[k] = restReliability[k + 1] * most;
     }
-    std::vector<FrontPoint> front{FrontPoint{0, 0, 1, 0, 0}}, next, pending, merged;
-    // The points tried are gathered and merged into the front in batches of at least twice its
-    // size, so that sorting and pruning cost a logarithm a point and memory stays a few fronts.
-    auto mergePending = [&](std::size_t k) {
-        std::sort(pending.begin(), pending.end(), order);
-        merged.resize(next.size() + pending.size());
-        std::merge(next.begin(), next.end(), pending.begin(), pending.end(), merged.begin(), order);
-        keepUndominated(merged, order.twoKeys, next);
-        pending.clear();
-        if (next.size() > maxFrontSize)
-            refuseSearch("the undominated allocations of the first " + std::to_string(k + 1) +
-                         " subsystems would be more than " + counted(maxFrontSize));
-    };
+    std::vector<FrontPoint> front{FrontPoint{0, 0, 1, 0, 0}}, next;
+    std::vector<Cursor> cursors;
     std::size_t tried = 0, kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
         tried += front.size() * subsystems[k].size();
         if (tried > maxTriedPoints)
             refuseSearch("it would try more than " + counted(maxTriedPoints) + " allocations (at subsystem " +
                          std::to_string(k + 1) + ")");
-        next.clear();
-        for (const SubsystemOption& o : subsystems[k]) {
-            for (std::size_t p = 0; p < front.size(); ++p) {
-                FrontPoint point{front[p].cost + o.cost, front[p].weight + o.weight,
-                                 front[p].reliability * o.reliability, static_cast<std::uint32_t>(p), o.elements};
-                // The front grows in its first key: the rest of it is over the limit too.
-                if (firstLimit && order.first(point) + (order.byWeightFirst ? restWeight : restCost)[k + 1] > *firstLimit)
-                    break;
-                if (limits.costLimit && point.cost + restCost[k + 1] > *limits.costLimit) continue;
-                if (limits.weightLimit && point.weight + restWeight[k + 1] > *limits.weightLimit) continue;
-                if (requiredReliability && point.reliability * restReliability[k + 1] < *requiredReliability) continue;
-                pending.push_back(point);
+        const std::vector<SubsystemOption>& options = subsystems[k];
+        const std::vector<long double>& restFirst = order.byWeightFirst ? restWeight : restCost;
+        // Moves a cursor to the next point of the front shifted by its option that stays within
+        // the limits; false when there is none. The front grows in its first key, so the first
+        // point over that limit ends the walk.
+        auto seek = [&](Cursor& c) {
+            const SubsystemOption& o = options[c.option];
+            for (; c.at < front.size(); ++c.at) {
+                const FrontPoint& p = front[c.at];
+                c.point = {p.cost + o.cost, p.weight + o.weight, p.reliability * o.reliability,
+                           static_cast<std::uint32_t>(c.at), o.elements};
+                if (firstLimit && order.first(c.point) + restFirst[k + 1] > *firstLimit) return false;
+                if (limits.costLimit && c.point.cost + restCost[k + 1] > *limits.costLimit) continue;
+                if (limits.weightLimit && c.point.weight + restWeight[k + 1] > *limits.weightLimit) continue;
+                if (requiredReliability && c.point.reliability * restReliability[k + 1] < *requiredReliability)
+                    continue;
+                return true;
             }
-            if (pending.size() >= std::max(std::size_t{1} << 20, 2 * next.size())) mergePending(k);
+            return false;
+        };
+        // The shifted fronts merged in front order through a heap of one cursor an option.
+        auto later = [&](const Cursor& a, const Cursor& b) { return order(b.point, a.point); };
+        cursors.clear();
+        for (std::size_t j = 0; j < options.size(); ++j)
+            if (Cursor c{{}, j, 0}; seek(c)) cursors.push_back(c);
+        std::make_heap(cursors.begin(), cursors.end(), later);
+        next.clear();
+        UndominatedPoints undominated(order.twoKeys, next);
+        while (!cursors.empty()) {
+            std::pop_heap(cursors.begin(), cursors.end(), later);
+            Cursor& c = cursors.back();
+            undominated.offer(c.point);
+            if (next.size() > maxFrontSize)
+                refuseSearch("the undominated allocations of the first " + std::to_string(k + 1) +
+                             " subsystems would be more than " + counted(maxFrontSize));
+            ++c.at;
+            if (seek(c))
+                std::push_heap(cursors.begin(), cursors.end(), later);
+            else
+                cursors.pop_back();
         }
-        mergePending(k);
         kept += next.size();
         if (kept > maxFrontPoints)
             refuseSearch("it would keep more than " + counted(maxFrontPoints) + " undominated allocations (at subsystem " +

@@ -62,9 +62,9 @@ struct AllocationFront {
 // The undominated allocations within the limits; with a required reliability, only those that
 // can still reach it (and so the least cost among them is the least-cost optimum). The fronts
 // are built subsystem by subsystem: the front of the first k subsystems is the undominated part
-// of the front of k - 1 shifted by every option of subsystem k, merged in batches, so that no
-// more than a few fronts are held beside the way back. A search beyond the budgets below is
-// refused with failure 7 and a line that says which budget.
+// of the front of k - 1 shifted by every option of subsystem k, merged in order through a heap
+// of the options, so that two fronts are held beside the way back. A search beyond the budgets
+// below is refused with failure 7 and a line that says which budget.
 AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOption>>& subsystems,
                                        const AllocationLimits& limits,
                                        std::optional<long double> requiredReliability = std::nullopt);
@@ -75,7 +75,7 @@ std::optional<Allocation> bestReliability(const AllocationFront& front);
 std::optional<Allocation> leastCost(const AllocationFront& front, long double requiredReliability);
 
 // The budgets of the exact search: element counts tried for one subsystem, points of one front
-// (64 bytes each while it is built, six fronts' worth at most), points kept for the way back over
+// (64 bytes each, the front before and the one being built), points kept for the way back over
 // all fronts (8 bytes each), and points tried (a front's size times its subsystem's options,
 // summed over the subsystems).
 inline constexpr std::size_t maxSubsystemOptions = 1'000'000;

@@ -141,6 +141,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
     }
     std::vector<FrontPoint> front{FrontPoint{0, 0, 1, 0, 0}}, next;
     std::vector<Cursor> cursors;
+    std::vector<std::uint32_t> heap;
     std::size_t tried = 0, kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
         tried += front.size() * subsystems[k].size();
@@ -167,26 +168,30 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
             }
             return false;
         };
-        // The shifted fronts merged in front order through a heap of one cursor an option.
-        auto later = [&](const Cursor& a, const Cursor& b) { return order(b.point, a.point); };
+        // The shifted fronts merged in front order through a heap of the options' cursors.
         cursors.clear();
+        heap.clear();
         for (std::size_t j = 0; j < options.size(); ++j)
-            if (Cursor c{{}, j, 0}; seek(c)) cursors.push_back(c);
-        std::make_heap(cursors.begin(), cursors.end(), later);
+            if (Cursor c{{}, j, 0}; seek(c)) {
+                heap.push_back(static_cast<std::uint32_t>(cursors.size()));
+                cursors.push_back(c);
+            }
+        auto later = [&](std::uint32_t a, std::uint32_t b) { return order(cursors[b].point, cursors[a].point); };
+        std::make_heap(heap.begin(), heap.end(), later);
         next.clear();
         UndominatedPoints undominated(order.twoKeys, next);
-        while (!cursors.empty()) {
-            std::pop_heap(cursors.begin(), cursors.end(), later);
-            Cursor& c = cursors.back();
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            Cursor& c = cursors[heap.back()];
             undominated.offer(c.point);
             if (next.size() > maxFrontSize)
                 refuseSearch("the undominated allocations of the first " + std::to_string(k + 1) +
                              " subsystems would be more than " + counted(maxFrontSize));
             ++c.at;
             if (seek(c))
-                std::push_heap(cursors.begin(), cursors.end(), later);
+                std::push_heap(heap.begin(), heap.end(), later);
             else
-                cursors.pop_back();
+                heap.pop_back();
         }
         kept += next.size();
         if (kept > maxFrontPoints)

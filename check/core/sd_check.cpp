@@ -213,18 +213,25 @@ SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {
         long double largest = *std::max_element(task.cost.begin(), task.cost.end());
         bound = run.rows.empty() ? leastTotal * 2 : run.rows.back().allocation.cost + largest;
     }
+    answer.bestRow = bestTableRow(task, run);
+    // Only allocations that can still reach the requirement, or the best row within the cost
+    // limit, can be the optimum: the search keeps no others, which bounds its fronts.
+    std::optional<long double> reach;
+    if (task.kind == TaskKind::MinCost)
+        reach = task.requirement;
+    else if (answer.bestRow)
+        reach = answer.bestRow->allocation.reliability;
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::vector<std::vector<SubsystemOption>> options;
         for (std::size_t k = 0; k < n; ++k)
             options.push_back(optionsWithin(static_cast<int>(k) + 1, 1.0L - static_cast<long double>(task.probability[k]),
                                             task.cost[k], 0, bound - (leastTotal - task.cost[k]), INFINITY));
-        answer.front = undominatedAllocations(options, {bound, std::nullopt});
+        answer.front = undominatedAllocations(options, {bound, std::nullopt}, reach);
         answer.optimum = task.kind == TaskKind::MinCost ? leastCost(answer.front, task.requirement)
                                                         : bestReliability(answer.front);
         if (answer.optimum || task.kind == TaskKind::MaxReliability) break;
         bound *= 2;
     }
-    answer.bestRow = bestTableRow(task, run);
     return answer;
 }
 

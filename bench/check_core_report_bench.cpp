@@ -1,9 +1,11 @@
 // The check of a steepest-descent report against reading the report's bytes once: n elements
 // of p 0.9 and cost 1 with a cost limit that fills the step table of dimension D (the largest,
-// n = 1000 and D = 32767, is a report of 417 MB), and 5000 elements with a short table. The
+// n = 1000 and D = 32767, is a report of 427 MB), and 5000 elements with a short table. The
 // report is written once to a temporary file by a child process, so that the peak memory is
 // the check's own; each check prints its time and peak memory against reading the file once
-// and against the step tables it redoes.
+// and against the step tables it redoes, and its parts: the first pass over the file, the run
+// and table lines of sdm's core, the exact search, and what is the check's own (all but the
+// run and its lines).
 //
 //   build/bench/check_core_report_bench --benchmark_filter='/1000/32767'
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "check/core/sd_check.h"
@@ -96,41 +99,43 @@ void checkReport(benchmark::State& state) {
     std::string name = reportFile(elements, dimension, costLimit);
     readOnce(name);  // into the page cache, as the check finds it
     double bound = readOnce(name), checking = 0;
-    bool matches = true;
+    std::optional<SdReportData> report;
+    std::optional<SdCheck> check;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::ifstream in(name, std::ios::binary);
-        SdReportData report = readSdReport(in, name);
-        SdCheck check = checkSdReport(report, in);
+        report = readSdReport(in, name);
+        check = checkSdReport(*report, in);
         checking += secondsSince(start);
-        matches = matches && check.tableMatches;
     }
-    if (!matches) state.SkipWithError("the redone table does not match");
+    if (!check->tableMatches) state.SkipWithError("the redone table does not match");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    // The parts: the first pass over the file, the run and its table lines (sdm's own core, the
+    // lines counted and dropped) and the exact search.
+    auto start = std::chrono::steady_clock::now();
+    std::ifstream in(name, std::ios::binary);
+    benchmark::DoNotOptimize(readSdReport(in, name));
+    double firstPass = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    std::size_t bytes = 0;
+    redoSteepestDescent(report->task, dimension, [&](std::string_view line) { bytes += line.size(); });
+    double redo = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(solveSdTask(report->task, check->run));
+    double search = secondsSince(start);
+    checking /= static_cast<double>(state.iterations());
     const double columns = dimension + 1, tablesMiB = (2 * (elements + 1) * columns + 3 * columns) * 4 / (1 << 20);
     state.counters["report_MB"] = static_cast<double>(std::filesystem::file_size(name)) / 1e6;
     state.counters["read_once_s"] = bound;
-    state.counters["ratio_to_read"] = checking / static_cast<double>(state.iterations()) / bound;
+    state.counters["ratio_to_read"] = checking / bound;
+    state.counters["first_pass_s"] = firstPass;
+    state.counters["run_and_lines_s"] = redo;
+    state.counters["search_s"] = search;
+    state.counters["own_s"] = checking - redo;
     state.counters["tables_MiB"] = tablesMiB;
     state.counters["peak_RSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
     state.counters["ratio_to_tables"] = static_cast<double>(usage.ru_maxrss) / 1024 / tablesMiB;
-}
-
-// The run and the table lines alone, as the check redoes them: the part that is sdm's own.
-void redoReport(benchmark::State& state) {
-    const int elements = static_cast<int>(state.range(0)), dimension = static_cast<int>(state.range(1));
-    SdTask task;
-    task.kind = TaskKind::MaxReliability;
-    task.probability.assign(static_cast<std::size_t>(elements), 0.9f);
-    task.cost.assign(static_cast<std::size_t>(elements), 1);
-    task.requirement = static_cast<float>(state.range(2));
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        SdRun run = redoSteepestDescent(task, dimension, [&](std::string_view line) { bytes += line.size(); });
-        if (!run.failure.empty()) state.SkipWithError(run.failure.c_str());
-    }
-    benchmark::DoNotOptimize(bytes);
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
@@ -143,4 +148,3 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(checkReport)->Apply(sizes);
-BENCHMARK(redoReport)->Apply(sizes);

@@ -246,26 +246,25 @@ SdCheck checkSdReport(const SdReportData& report, std::istream& in, bool keepTab
     std::string reportLine;
     long compared = 0;
     bool differs = false;
-    auto differAt = [&](long index, std::string_view redone) {
+    auto differAt = [&](std::string_view reportSide, std::string_view redoneSide) {
         differs = true;
-        check.firstDifferentLine = report.tableFirstLine + static_cast<int>(index);
-        if (index < report.tableLineCount && lines.next(reportLine)) check.reportLine = reportLine;
-        check.redoneLine = std::string(redone);
+        check.firstDifferentLine = report.tableFirstLine + static_cast<int>(compared);
+        check.reportLine = reportSide;
+        check.redoneLine = redoneSide;
     };
     std::vector<std::string> kept;
     check.run = redoSteepestDescent(report.task, dimension, [&](std::string_view redone) {
         if (keepTable) kept.emplace_back(redone);
         if (differs) return;
-        if (compared >= report.tableLineCount) return differAt(compared, redone);
-        if (!lines.next(reportLine) || reportLine != redone) {
-            differs = true;
-            check.firstDifferentLine = report.tableFirstLine + static_cast<int>(compared);
-            check.reportLine = reportLine;
-            check.redoneLine = std::string(redone);
-        }
+        bool inTable = compared < report.tableLineCount && lines.next(reportLine);
+        if (!inTable) reportLine.clear();
+        if (!inTable || reportLine != redone) differAt(reportLine, redone);
         ++compared;
     });
-    if (!differs && compared < report.tableLineCount) differAt(compared, {});
+    if (!differs && compared < report.tableLineCount) {
+        lines.next(reportLine);
+        differAt(reportLine, {});
+    }
     check.run.tableLines = std::move(kept);
     check.tableMatches = !differs;
     check.answer = solveSdTask(report.task, check.run);

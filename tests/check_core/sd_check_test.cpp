@@ -106,6 +106,17 @@ TEST(SdCheck, ChangedTableIsNamedAtItsFirstDifferentLine) {
     EXPECT_EQ(check.firstDifferentLine, line);
     EXPECT_NE(check.reportLine.find("0.5500"), std::string::npos);
     EXPECT_NE(check.redoneLine.find("0.5400"), std::string::npos);
+
+    // A table one row short: the redone row stands where the report's bottom border does.
+    auto lastRow = text.rfind("\r\n", text.find(std::string(std::string_view("╚"_cp))) - 3) + 2;
+    std::string shorter = text;
+    shorter.erase(lastRow, text.find(std::string(std::string_view("╚"_cp))) - lastRow);
+    int bottom = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(lastRow), '\n'));
+    SdCheck cut = checkText(shorter, "r.sav").check;
+    EXPECT_FALSE(cut.tableMatches);
+    EXPECT_EQ(cut.firstDifferentLine, bottom);
+    EXPECT_EQ(cut.reportLine.rfind(std::string(std::string_view("╚"_cp)), 0), 0u);
+    EXPECT_NE(cut.redoneLine.find("-------"), std::string::npos);
 }
 
 TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {

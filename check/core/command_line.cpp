@@ -144,6 +144,8 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
             refuse("--solve needs --required, --cost-limit or --weight-limit");
         if (operands.empty()) refuse("--solve needs the elements, p:c or p:c:w for each subsystem");
+        if (operands.size() > static_cast<std::size_t>(maxSdElements))
+            refuse("--solve takes at most " + std::to_string(maxSdElements) + " elements, as the programs count them");
         if (command.htmlFile) refuse("--html belongs to the check of a student's files, not to --solve");
         for (const std::string& o : operands) command.variant.elements.push_back(elementOf(o));
         if (command.variant.weightLimit)

@@ -4,6 +4,7 @@
 #include "base/cp866.h"
 #include "check/core/command_line.h"
 #include "check/core/dp_report_reader.h"
+#include "check/core/sd_check.h"
 #include "test_support.h"
 
 namespace korav {
@@ -104,6 +105,14 @@ TEST(CheckCommand, SearchesBeyondTheirBudgetAreRefusedNotRun) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.errors, "korav-check: the exact search is refused: subsystem 3 would be tried with more than "
                               "1 000 000 element counts within the limit\n");
+    // Each subsystem within its budget, but a front of 900 000 allocations times 900 000 counts.
+    Outcome tooMany = run({"--solve", "--cost-limit", "900001", "0.00001:1", "0.001:1"});
+    EXPECT_EQ(tooMany.status, 2);
+    EXPECT_EQ(tooMany.errors, "korav-check: the exact search is refused: it would try more than 400 000 000 "
+                              "allocations (at subsystem 2)\n");
+    std::vector<std::string> many = {"--solve", "--cost-limit", "40000"};
+    many.insert(many.end(), maxSdElements + 1, "0.9:1");
+    EXPECT_EQ(testing::failureOf([&] { parseCheckCommand(many); }), failure::IllegalFunctionCall);
 }
 
 TEST(CheckCommand, StatusesOfReportsAndThePage) {

@@ -81,6 +81,6 @@ std::optional<Allocation> leastCost(const AllocationFront& front, long double re
 inline constexpr std::size_t maxSubsystemOptions = 1'000'000;
 inline constexpr std::size_t maxFrontSize = 4'000'000;
 inline constexpr std::size_t maxFrontPoints = 64'000'000;
-inline constexpr std::size_t maxTriedPoints = 400'000'000;
+inline constexpr std::size_t maxTriedPoints = 200'000'000;
 
 }  // namespace korav

@@ -108,7 +108,7 @@ TEST(CheckCommand, SearchesBeyondTheirBudgetAreRefusedNotRun) {
     // Each subsystem within its budget, but a front of 900 000 allocations times 900 000 counts.
     Outcome tooMany = run({"--solve", "--cost-limit", "900001", "0.00001:1", "0.001:1"});
     EXPECT_EQ(tooMany.status, 2);
-    EXPECT_EQ(tooMany.errors, "korav-check: the exact search is refused: it would try more than 400 000 000 "
+    EXPECT_EQ(tooMany.errors, "korav-check: the exact search is refused: it would try more than 200 000 000 "
                               "allocations (at subsystem 2)\n");
     std::vector<std::string> many = {"--solve", "--cost-limit", "40000"};
     many.insert(many.end(), maxSdElements + 1, "0.9:1");

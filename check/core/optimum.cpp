@@ -71,14 +71,18 @@ struct FrontPoint {
 };
 
 // The order of a front: by the first key, then the second (when there is one), the more
-// reliable first.
+// reliable first. Of equal allocations the one with fewer elements in the subsystem just added
+// comes first and is kept, so that exact ties go to the earlier subsystems, as the steepest
+// descent gives equal gains to the lowest subsystem number.
 struct FrontOrder {
     bool byWeightFirst, twoKeys;
     long double first(const FrontPoint& p) const { return byWeightFirst ? p.weight : p.cost; }
     bool operator()(const FrontPoint& a, const FrontPoint& b) const {
         if (first(a) != first(b)) return first(a) < first(b);
         if (twoKeys && a.weight != b.weight) return a.weight < b.weight;
-        return a.reliability > b.reliability;
+        if (a.reliability != b.reliability) return a.reliability > b.reliability;
+        if (a.elements != b.elements) return a.elements < b.elements;
+        return a.parent < b.parent;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "base/checked.h"
 #include "base/cp866.h"
 #include "check/core/text_numbers.h"
+#include "check/core/value_rules.h"
 #include "check/core/work_summary.h"
 #include "dpm/core/allocation.h"
 
@@ -46,7 +47,7 @@ void buildStages(const Variant& variant, AnswerKey& key) {
     for (int k = 1; k <= n; ++k) {
         const VariantElement& e = variant.elements[static_cast<std::size_t>(k - 1)];
         float q = failureProbabilityOf(e.probabilityText);
-        if (!(q > 0 && q < 1)) {
+        if (failureProbabilityRefusal(q)) {
             key.stagesNote = "the dynamic-programming program takes failure probabilities between 0 and 1 only";
             return;
         }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     try {
         korav::SdReportData report = korav::readSdReport(in, "r.sav");
-        korav::checkSdReport(report, in, true);
+        korav::checkSdReport(report, in, 1000);
     } catch (const korav::Failure& failure) {
         int n = failure.number();
         if (n != korav::failure::InputPastEnd && n != korav::failure::DeviceIoError && n != korav::failure::OutOfMemory)

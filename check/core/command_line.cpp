@@ -220,7 +220,7 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
                           command.fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
         std::ifstream in = openedFile(command.fileName);
         SdReportData report = readSdReport(in, command.fileName);
-        SdCheck check = checkSdReport(report, in, command.htmlFile.has_value());
+        SdCheck check = checkSdReport(report, in, command.htmlFile ? pageStepTableLines : 0);
         std::string summary = sdCheckSummary(report, check);
         out += summary;
         if (command.htmlFile) writePage(*command.htmlFile, sdCheckPage(report, check, summary));

@@ -123,8 +123,10 @@ std::vector<PlotPoint> frontPoints(const AllocationFront& front, bool byCost) {
 std::vector<PlotPoint> descentPoints(const SdRun& run) {
     std::vector<PlotPoint> points;
     std::vector<int> elements(static_cast<std::size_t>(run.elementCount), 1);
+    std::size_t every = (run.rows.size() + pageDescentPoints - 1) / pageDescentPoints;
     for (std::size_t r = 0; r < run.rows.size(); ++r) {
         if (r > 0) ++elements[static_cast<std::size_t>(run.chosen[r - 1])];
+        if (r % every != 0 && r + 1 != run.rows.size()) continue;
         const DescentRow& row = run.rows[r];
         points.push_back({row.allocation.cost, row.allocation.reliability,
                           "step " + std::to_string(row.step) + ": " + elementList(elements)});
@@ -246,7 +248,12 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
 
 std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary) {
     std::string body = "<pre class=\"summary\">" + escaped(summary) + "</pre>\n";
-    body += "<h2>Step table</h2>\n<pre class=\"step-table\">";
+    body += "<h2>Step table</h2>\n";
+    std::size_t tableLines = check.run.rows.size() + 4;
+    if (tableLines > pageStepTableLines && check.run.tableLines.size() == pageStepTableLines)
+        body += "<p>The first " + std::to_string(check.run.tableLines.size()) + " of its " + std::to_string(tableLines) +
+                " lines are shown.</p>\n";
+    body += "<pre class=\"step-table\">";
     for (const std::string& line : check.run.tableLines) body += escaped(fromCp866(line)) + "\n";
     body += "</pre>\n";
     ReliabilityPlot plot;

@@ -235,7 +235,7 @@ SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {
     return answer;
 }
 
-SdCheck checkSdReport(const SdReportData& report, std::istream& in, bool keepTable) {
+SdCheck checkSdReport(const SdReportData& report, std::istream& in, std::size_t keptTableLines) {
     SdCheck check;
     // Room for every row of the table and for every element, as the run that wrote it had.
     long rows = report.tableLineCount - 4;
@@ -254,7 +254,7 @@ SdCheck checkSdReport(const SdReportData& report, std::istream& in, bool keepTab
     };
     std::vector<std::string> kept;
     check.run = redoSteepestDescent(report.task, dimension, [&](std::string_view redone) {
-        if (keepTable) kept.emplace_back(redone);
+        if (kept.size() < keptTableLines) kept.emplace_back(redone);
         if (differs) return;
         bool inTable = compared < report.tableLineCount && lines.next(reportLine);
         if (!inTable) reportLine.clear();

@@ -80,7 +80,7 @@ struct SdCheck {
     SdAnswer answer;
 };
 // The report's table is read again from in, at tableStart, line by line beside the redone one;
-// the redone lines stay in the run only when keepTable is set (for the page).
-SdCheck checkSdReport(const SdReportData& report, std::istream& in, bool keepTable = false);
+// the first keptTableLines of the redone lines stay in the run (for the page).
+SdCheck checkSdReport(const SdReportData& report, std::istream& in, std::size_t keptTableLines = 0);
 
 }  // namespace korav

@@ -5,6 +5,8 @@
 #include "check/core/command_line.h"
 #include "check/core/dp_report_reader.h"
 #include "check/core/sd_check.h"
+#include "sdm/core/sd_report.h"
+#include "sdm/core/steepest_descent.h"
 #include "test_support.h"
 
 namespace korav {
@@ -154,6 +156,38 @@ TEST(CheckCommand, StatusesOfReportsAndThePage) {
     EXPECT_EQ(testing::fileContent("ivanov.sav"), report);
     EXPECT_EQ(testing::fileContent("korav.dat"), "\"tablE1\"\r\n");
     EXPECT_EQ(run({"--html", "ivanov.html", "ivanov.sav"}).status, 0);
+}
+
+// The page of a long step table shows its beginning and plots the descent at some of its steps,
+// so that it stays a page a browser opens.
+TEST(CheckCommand, PagesOfLongTablesAreCut) {
+    testing::WorkingDirectory directory;
+    SdProblem problem;
+    problem.taskKind = TaskKind::MaxReliability;
+    problem.stepDimension = 3000;
+    problem.createElementArrays(2);
+    problem.probability[1] = problem.probability[2] = 0.5f;
+    problem.cost[1] = problem.cost[2] = 1;
+    problem.costLimit = 2500;
+    StepTables tables(problem.stepDimension);
+    tables.createElementTables(problem.elementCount);
+    SteepestDescent descent(problem, tables);
+    descent.setInitialSystemValues();
+    descent.run();
+    std::string report;
+    SdReport(problem, tables).writeLines(ReportCopy::File, [&](std::string_view line) {
+        report += line;
+        report += "\r\n";
+    });
+    testing::writeFile("long.sav", report);
+    Outcome checked = run({"--html", "long.html", "long.sav"});
+    EXPECT_EQ(checked.status, 0) << checked.errors;
+    std::string page = testing::fileContent("long.html");
+    EXPECT_NE(page.find("<p>The first 1000 of its 2503 lines are shown.</p>"), std::string::npos);
+    std::size_t descentPoints = 0;
+    for (std::size_t at = page.find("class=\"descent\""); at != std::string::npos; at = page.find("class=\"descent\"", at + 1))
+        ++descentPoints;
+    EXPECT_EQ(descentPoints, 834u);  // every third of 2499 steps and the last
 }
 
 // Files that are not what the command line says are named with their line, and a directory

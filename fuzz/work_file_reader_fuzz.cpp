@@ -1,5 +1,6 @@
 // Fuzzes the work-file reader and the check on what it reads: any text may be refused only
-// with the reader's numbered failures (past the end, not readable), never crash or hang.
+// with the reader's numbered failures (past the end, not readable) or the exact search's
+// refusal beyond its budget, never crash or hang.
 //
 // Short run (about a minute):
 //   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DKORAV_FUZZ=ON
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         korav::checkWorkFile(file, {100.0f, 100.0f});
     } catch (const korav::Failure& failure) {
         int n = failure.number();
-        if (n != korav::failure::InputPastEnd && n != korav::failure::DeviceIoError) std::abort();
+        if (n != korav::failure::InputPastEnd && n != korav::failure::DeviceIoError && n != korav::failure::OutOfMemory)
+            std::abort();
     }
     return 0;
 }

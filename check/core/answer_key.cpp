@@ -6,6 +6,7 @@
 #include "base/checked.h"
 #include "base/cp866.h"
 #include "check/core/text_numbers.h"
+#include "check/core/value_rules.h"
 #include "check/core/work_summary.h"
 #include "dpm/core/allocation.h"
 #include "dpm/core/work_file.h"
@@ -47,7 +48,7 @@ void buildStages(const Variant& variant, AnswerKey& key) {
     for (int k = 1; k <= n; ++k) {
         const VariantElement& e = variant.elements[static_cast<std::size_t>(k - 1)];
         float q = failureProbabilityOf(e.probabilityText);
-        if (!(q > 0 && q < 1)) {
+        if (failureProbabilityRefusal(q)) {
             key.stagesNote = "the dynamic-programming program takes failure probabilities between 0 and 1 only";
             return;
         }
@@ -105,7 +106,8 @@ std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long
     for (const VariantElement& e : variant.elements) {
         float w = e.weight.value_or(0);
         long double weightRoom = variant.weightLimit ? *variant.weightLimit - (leastWeight - w) : INFINITY;
-        options.push_back(optionsWithin(decimalFailureProbability(e.probabilityText), e.cost, w,
+        int subsystem = static_cast<int>(options.size()) + 1;
+        options.push_back(optionsWithin(subsystem, decimalFailureProbability(e.probabilityText), e.cost, w,
                                         costBound - (leastCost - e.cost), weightRoom));
     }
     return options;
@@ -125,7 +127,7 @@ AnswerKey solveVariant(const Variant& variant) {
         }
         key.descentTask = task;
         key.descent = redoSteepestDescent(task);
-        key.descentBestRow = bestTableRow(task, key.descent.rows);
+        key.descentBestRow = bestTableRow(task, key.descent);
     }
     buildStages(variant, key);
 
@@ -201,7 +203,6 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
                    " below in reliability (" +
                    fixedNumber(100 * (key.optimum->reliability - row.reliability) / key.optimum->reliability, 2) + " %)\n";
     }
-    if (!key.front.complete) out += "(the search was cut short: the optimum may be better)\n";
     return out;
 }
 

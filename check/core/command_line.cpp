@@ -10,6 +10,7 @@
 #include "base/replacement_file.h"
 #include "check/core/file_check.h"
 #include "check/core/output_files.h"
+#include "check/core/value_rules.h"
 
 namespace korav {
 
@@ -17,10 +18,11 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
 
-float positiveNumber(const std::string& text, const std::string& what, bool atMostOne = false) {
+// A number of the command line that the programs would take, by the rule of its quantity.
+float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
     ParsedSingle parsed = parseSingle(text);
-    if (parsed.status != ParseStatus::Ok || !(parsed.value > 0) || (atMostOne && parsed.value > 1))
-        refuse(what + " must be a number " + (atMostOne ? "above 0 and at most 1" : "above 0") + ": \"" + text + "\"");
+    if (parsed.status != ParseStatus::Ok) refuse(what + " must be a number: \"" + text + "\"");
+    if (auto why = refusal(parsed.value)) refuse(what + " \"" + text + "\" is refused: " + *why);
     return parsed.value;
 }
 
@@ -71,9 +73,9 @@ VariantElement elementOf(const std::string& text) {
     if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse("an element is p:c or p:c:w: \"" + text + "\"");
     VariantElement e;
     e.probabilityText = parts[0];
-    e.probability = positiveNumber(parts[0], "a reliability", true);
-    e.cost = positiveNumber(parts[1], "a cost");
-    if (parts.size() == 3) e.weight = positiveNumber(parts[2], "a weight");
+    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
     return e;
 }
 
@@ -172,19 +174,19 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         ClassRequest& request = command.classCheck;
         command.action = CheckCommand::Action::Class;
         if (!given.variantsFile.empty()) request.variantsFile = given.variantsFile;
-        if (classCost->count() > 0) request.limits.cost = positiveNumber(given.classCostLimit, "--cost-limit");
-        if (classWeight->count() > 0) request.limits.weight = positiveNumber(given.classWeightLimit, "--weight-limit");
+        if (classCost->count() > 0) request.limits.cost = ruledNumber(given.classCostLimit, "--cost-limit", positiveRefusal);
+        if (classWeight->count() > 0) request.limits.weight = ruledNumber(given.classWeightLimit, "--weight-limit", positiveRefusal);
         request.outDirectory = given.classOut;
         request.studentDirectories = given.studentDirectories;
         return command;
     }
 
     if (html->count() > 0) command.htmlFile = given.html;
-    if (required->count() > 0) command.variant.requiredReliability = positiveNumber(given.required, "--required", true);
+    if (required->count() > 0) command.variant.requiredReliability = ruledNumber(given.required, "--required", requiredReliabilityRefusal);
     if (costLimit->count() > 0)
-        command.limits.cost = command.variant.costLimit = positiveNumber(given.costLimit, "--cost-limit");
+        command.limits.cost = command.variant.costLimit = ruledNumber(given.costLimit, "--cost-limit", positiveRefusal);
     if (weightLimit->count() > 0)
-        command.limits.weight = command.variant.weightLimit = positiveNumber(given.weightLimit, "--weight-limit");
+        command.limits.weight = command.variant.weightLimit = ruledNumber(given.weightLimit, "--weight-limit", positiveRefusal);
     const std::vector<std::string>& operands = given.operands;
     if (given.solve) {
         command.action = CheckCommand::Action::Solve;
@@ -193,6 +195,8 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
             refuse("--solve needs --required, --cost-limit or --weight-limit");
         if (operands.empty()) refuse("--solve needs the elements, p:c or p:c:w for each subsystem");
+        if (operands.size() > static_cast<std::size_t>(maxSdElements))
+            refuse("--solve takes at most " + std::to_string(maxSdElements) + " elements, as the programs count them");
         if (command.htmlFile) refuse("--html belongs to the check of a student's files, not to --solve");
         for (const std::string& o : operands) command.variant.elements.push_back(elementOf(o));
         if (command.variant.weightLimit)

@@ -4,6 +4,8 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/text_pieces.h"
+#include "check/core/value_rules.h"
 #include "check/core/work_file_reader.h"
 
 namespace korav {
@@ -36,10 +38,18 @@ DpReportData readDpReport(const std::string& text, const std::string& fileName) 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = withoutLeadingBlanks(lines[i]);
         int at = static_cast<int>(i) + 1;
+        // A limit the program would not have taken is refused with its value.
+        auto limit = [&](std::string_view field, const char* what) {
+            float value = number(field, at, what);
+            if (auto why = positiveRefusal(value))
+                fail(failure::DeviceIoError, at,
+                     std::string(what) + " \"" + std::string(trimBlanks(field)) + "\" is refused: " + *why);
+            return value;
+        };
         if (line.starts_with(costLine)) {
-            report.costLimit = number(line.substr(costLine.size()), at, "the cost limit");
+            report.costLimit = limit(line.substr(costLine.size()), "the cost limit");
         } else if (line.starts_with(weightLine)) {
-            report.weightLimit = number(line.substr(weightLine.size()), at, "the weight limit");
+            report.weightLimit = limit(line.substr(weightLine.size()), "the weight limit");
         } else if (line.starts_with(countLine)) {
             std::string_view rest = line.substr(countLine.size());
             float count = number(rest.substr(0, rest.find(elementsWord)), at, "the element count");

@@ -18,12 +18,30 @@ namespace korav {
 
 using namespace literals;
 
-std::string fileText(const std::string& name) {
+namespace {
+
+std::ifstream openedFile(const std::string& name) {
     std::error_code error;
     if (std::filesystem::is_directory(name, error))
         throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
     std::ifstream in(name, std::ios::binary);
     if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
+    return in;
+}
+
+// The beginning of a file, enough to tell its kind by the lines that head it.
+std::string fileHead(const std::string& name) {
+    std::ifstream in = openedFile(name);
+    std::string head(std::size_t{64} << 10, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+}  // namespace
+
+std::string fileText(const std::string& name) {
+    std::ifstream in = openedFile(name);
     std::stringstream content;
     content << in.rdbuf();
     return content.str();
@@ -46,7 +64,9 @@ std::vector<AllocationTable> subsystemTablesOf(const WorkFile& file) {
 FileCheck checkFiles(const std::string& fileName, const std::optional<std::string>& secondFileName,
                      const GivenLimits& givenLimits, bool withPage) {
     FileCheck result;
-    std::string text = fileText(fileName);
+    // A report is read from its file as it is checked; a work file and the report beside it are
+    // read whole.
+    std::string text = secondFileName ? fileText(fileName) : fileHead(fileName);
     std::string workName = fileName;
     bool textIsDpReport = isDpReport(text);
     std::optional<DpReportData> dpReport;
@@ -69,6 +89,7 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
     // begin like one, so that it is refused at its first wrong line.
     bool limitsGiven = givenLimits.cost || givenLimits.weight;
     if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !textIsDpReport)) {
+        if (!secondFileName) text = fileText(fileName);
         WorkFile file = readWorkFile(text, workName);
         GivenLimits limits = givenLimits;
         if (dpReport) {
@@ -90,8 +111,9 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
     if (limitsGiven)
         throw Failure(failure::IllegalFunctionCall,
                       fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
-    SdReportData report = readSdReport(text, fileName);
-    SdCheck check = checkSdReport(report);
+    std::ifstream in = openedFile(fileName);
+    SdReportData report = readSdReport(in, fileName);
+    SdCheck check = checkSdReport(report, in, withPage ? pageStepTableLines : 0);
     result.dynamicProgramming = false;
     result.summary = sdCheckSummary(report, check);
     result.mistakes = check.tableMatches ? 0 : 1;

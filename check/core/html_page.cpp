@@ -114,17 +114,25 @@ constexpr const char* legend =
 
 std::vector<PlotPoint> frontPoints(const AllocationFront& front, bool byCost) {
     std::vector<PlotPoint> points;
-    for (const Allocation& a : front.allocations)
-        points.push_back({byCost ? a.cost : a.weight, a.reliability, elementList(a.elements)});
+    for (std::size_t i = 0; i < front.allocations.size(); ++i) {
+        const Allocation& a = front.allocations[i];
+        points.push_back({byCost ? a.cost : a.weight, a.reliability, elementList(front.elementsOf(i))});
+    }
     std::sort(points.begin(), points.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
     return points;
 }
 
-std::vector<PlotPoint> descentPoints(const std::vector<DescentRow>& rows) {
+std::vector<PlotPoint> descentPoints(const SdRun& run) {
     std::vector<PlotPoint> points;
-    for (const DescentRow& row : rows)
+    std::vector<int> elements(static_cast<std::size_t>(run.elementCount), 1);
+    std::size_t every = (run.rows.size() + pageDescentPoints - 1) / pageDescentPoints;
+    for (std::size_t r = 0; r < run.rows.size(); ++r) {
+        if (r > 0) ++elements[static_cast<std::size_t>(run.chosen[r - 1])];
+        if (r % every != 0 && r + 1 != run.rows.size()) continue;
+        const DescentRow& row = run.rows[r];
         points.push_back({row.allocation.cost, row.allocation.reliability,
-                          "step " + std::to_string(row.step) + ": " + elementList(row.allocation.elements)});
+                          "step " + std::to_string(row.step) + ": " + elementList(elements)});
+    }
     return points;
 }
 
@@ -300,19 +308,24 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
         task.probability.push_back(storeSingle(1.0L - q));
         task.cost.push_back(storeSingle(s.unit));
     }
-    plot.descent = descentPoints(redoSteepestDescent(task).rows);
+    plot.descent = descentPoints(redoSteepestDescent(task));
     body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend("the student's choice") + plotSvg(plot);
     return page(file.fileName + ": check of the dynamic-programming work", body);
 }
 
 std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary) {
     std::string body = "<pre class=\"summary\">" + escaped(summary) + "</pre>\n";
-    body += "<h2>Step table</h2>\n<pre class=\"step-table\">";
+    body += "<h2>Step table</h2>\n";
+    std::size_t tableLines = check.run.rows.size() + 4;
+    if (tableLines > pageStepTableLines && check.run.tableLines.size() == pageStepTableLines)
+        body += "<p>The first " + std::to_string(check.run.tableLines.size()) + " of its " + std::to_string(tableLines) +
+                " lines are shown.</p>\n";
+    body += "<pre class=\"step-table\">";
     for (const std::string& line : check.run.tableLines) body += escaped(fromCp866(line)) + "\n";
     body += "</pre>\n";
     ReliabilityPlot plot;
     plot.front = frontPoints(check.answer.front, true);
-    plot.descent = descentPoints(check.run.rows);
+    plot.descent = descentPoints(check.run);
     if (report.task.kind == TaskKind::MinCost)
         plot.reliabilityLimit = PlotLimit{report.task.requirement, "required reliability " + shortNumber(report.task.requirement)};
     else

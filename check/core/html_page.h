@@ -35,6 +35,10 @@ std::string plotSvg(const ReliabilityPlot& plot);
 
 // The largest matrix drawn on the page, rows and columns; the summary lists every finding.
 inline constexpr int pageMatrixLimit = 120;
+// The lines of a step table drawn on the page, and the steps of the descent plotted (spread
+// evenly over a longer run, the last always among them).
+inline constexpr std::size_t pageStepTableLines = 1000;
+inline constexpr std::size_t pageDescentPoints = 1000;
 
 // Text in HTML, and a whole page of korav-check: its title as the heading, the body, the shared
 // style and any style of its own.

@@ -1,11 +1,15 @@
 #include "check/core/sd_check.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "base/text_pieces.h"
+#include "check/core/line_reader.h"
+#include "check/core/value_rules.h"
 #include "check/core/work_file_reader.h"
 #include "sdm/core/sd_report.h"
 #include "sdm/core/steepest_descent.h"
@@ -17,52 +21,50 @@ using namespace literals;
 
 namespace {
 
-class ReportLines {
-public:
-    ReportLines(const std::string& text, std::string fileName) : fileName_(std::move(fileName)) {
-        lines_ = textLines(text);
-    }
-    [[noreturn]] void fail(int number, int line, const std::string& what) const {
-        failAtLine(number, fileName_, line, what);
-    }
-    int size() const { return static_cast<int>(lines_.size()); }
-    const std::string& line(int number) const { return lines_[static_cast<std::size_t>(number - 1)]; }
+// The element number of "PREFIX i -го ..." lines, of any size; 0 when there is none.
+long elementNumber(std::string_view rest) {
+    rest = trimBlanks(rest.substr(0, rest.find("-"_cp)));
+    long value = 0;
+    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    return error == std::errc() && end == rest.data() + rest.size() ? value : 0;
+}
 
-    // The value after "NUMBER<between>" and the last ": " of a line of the input data.
-    float value(int number, const std::string& what) const {
-        std::string_view text = line(number);
-        auto colon = text.rfind(':');
-        ParsedSingle parsed = parseSingle(colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1));
-        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, number, what + " is not a number");
-        return parsed.value;
-    }
-
-private:
-    std::string fileName_;
-    std::vector<std::string> lines_;
-};
-
-// The element number of "PREFIX i -го ..." lines.
-int elementNumber(std::string_view rest) {
-    auto end = rest.find("-"_cp);
-    ParsedInteger parsed = parseInteger(rest.substr(0, end));
-    return parsed.status == ParseStatus::Ok ? parsed.value : 0;
+// The text after the last ": " of a line of the input data.
+std::string_view valueText(std::string_view line) {
+    auto colon = line.rfind(':');
+    return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
 }
 
 }  // namespace
 
-SdReportData readSdReport(const std::string& text, const std::string& fileName) {
-    ReportLines lines(text, fileName);
+SdReportData readSdReport(std::istream& in, const std::string& fileName) {
+    LineReader lines(in);
+    auto fail = [&](int number, int line, const std::string& what) { failAtLine(number, fileName, line, what); };
     SdReportData report;
     report.fileName = fileName;
     const std::string_view probabilityLine = "Вероятность безотказной работы "_cp;
     const std::string_view costLine = "Стоимость элементов "_cp;
     const std::string_view requiredLine = "Вероятность для резервированной системы :"_cp;
     const std::string_view limitLine = "Стоимость резервированной системы :"_cp;
-    bool taskSeen = false, requirementSeen = false;
-    int number = 1;
-    for (; number <= lines.size(); ++number) {
-        std::string_view line = withoutLeadingBlanks(lines.line(number));
+    // The value of the line just read, refused when the program would not have taken it.
+    auto value = [&](std::string_view line, const std::string& what, auto refusal) {
+        std::string_view text = valueText(line);
+        ParsedSingle parsed = parseSingle(text);
+        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, lines.number(), what + " is not a number");
+        if (auto why = refusal(parsed.value))
+            fail(failure::DeviceIoError, lines.number(),
+                 what + " \"" + fromCp866(trimBlanks(text)) + "\" is refused: " + *why);
+        return parsed.value;
+    };
+    bool taskSeen = false, requirementSeen = false, ended = false;
+    std::string text;
+    for (;;) {
+        long long start = lines.offset();
+        if (!lines.next(text)) {
+            ended = true;
+            break;
+        }
+        std::string_view line = withoutLeadingBlanks(text);
         if (line.starts_with("ЗАДАНИЕ:  При минимальных затратах"_cp)) {
             report.task.kind = TaskKind::MinCost;
             taskSeen = true;
@@ -72,53 +74,67 @@ SdReportData readSdReport(const std::string& text, const std::string& fileName) 
         } else if (line.starts_with(probabilityLine) || line.starts_with(costLine)) {
             bool probability = line.starts_with(probabilityLine);
             auto& values = probability ? report.task.probability : report.task.cost;
-            int i = elementNumber(line.substr((probability ? probabilityLine : costLine).size()));
-            if (i != static_cast<int>(values.size()) + 1)
-                lines.fail(failure::DeviceIoError, number,
-                           "element " + std::to_string(values.size() + 1) + " expected on this line");
-            values.push_back(lines.value(number, probability ? "the probability" : "the cost"));
+            long i = elementNumber(line.substr((probability ? probabilityLine : costLine).size()));
+            if (values.size() == static_cast<std::size_t>(maxSdElements))
+                fail(failure::DeviceIoError, lines.number(),
+                     "more than " + std::to_string(maxSdElements) + " elements; the program counts at most that many");
+            if (i != static_cast<long>(values.size()) + 1)
+                fail(failure::DeviceIoError, lines.number(),
+                     "element " + std::to_string(values.size() + 1) + " expected on this line");
+            std::string what = std::string(probability ? "the probability" : "the cost") + " of element " + std::to_string(i);
+            values.push_back(probability ? value(line, what, descentReliabilityRefusal) : value(line, what, positiveRefusal));
         } else if (line.starts_with(requiredLine) || line.starts_with(limitLine)) {
             bool required = line.starts_with(requiredLine);
             if (!taskSeen || required != (report.task.kind == TaskKind::MinCost))
-                lines.fail(failure::DeviceIoError, number, "the requirement does not fit the task");
-            report.task.requirement = lines.value(number, "the requirement");
+                fail(failure::DeviceIoError, lines.number(), "the requirement does not fit the task");
+            report.task.requirement = required ? value(line, "the required reliability", requiredReliabilityRefusal)
+                                               : value(line, "the cost limit", positiveRefusal);
             requirementSeen = true;
         } else if (line.starts_with("╔"_cp)) {
+            report.tableStart = start;
             break;
         }
     }
+    int number = ended ? lines.number() + 1 : lines.number();
     auto missing = [&](const std::string& what) {
-        lines.fail(number > lines.size() ? failure::InputPastEnd : failure::DeviceIoError, number,
-                   what + " expected before this line (is it a steepest-descent report?)");
+        fail(ended ? failure::InputPastEnd : failure::DeviceIoError, number,
+             what + " expected before this line (is it a steepest-descent report?)");
     };
     if (!taskSeen) missing("the task");
     if (report.task.probability.empty()) missing("the probabilities of the elements");
     if (report.task.cost.size() != report.task.probability.size()) missing("a cost for every element");
     if (!requirementSeen) missing("the requirement");
-    if (number > lines.size()) missing("the step table");
+    if (ended) missing("the step table");
     report.tableFirstLine = number;
-    for (; number <= lines.size(); ++number) {
-        report.tableLines.push_back(lines.line(number));
-        if (lines.line(number).starts_with("╚"_cp)) break;
-    }
-    if (number > lines.size()) lines.fail(failure::InputPastEnd, number, "the file ends inside the step table");
+    // The table runs to its bottom border; its lines are read again by the check.
+    for (report.tableLineCount = 1; !text.starts_with("╚"_cp); ++report.tableLineCount)
+        if (!lines.next(text))
+            fail(failure::InputPastEnd, lines.number() + 1, "the file ends inside the step table");
     // The two lines of advice end every report; a report without them was cut short.
     const std::string_view advice[] = {"Теперь Вам следует составить оптимальную схему системы по"_cp,
                                        "результатам Ваших вычислений."_cp};
-    for (std::string_view line : advice) {
-        ++number;
-        while (number <= lines.size() && withoutLeadingBlanks(lines.line(number)).empty()) ++number;
-        if (number > lines.size())
-            lines.fail(failure::InputPastEnd, number, "the file ends before the advice that closes the report");
-        if (!withoutLeadingBlanks(lines.line(number)).starts_with(line))
-            lines.fail(failure::DeviceIoError, number, "the advice that closes the report expected on this line");
+    for (std::string_view expected : advice) {
+        bool read;
+        while ((read = lines.next(text)) && withoutLeadingBlanks(text).empty()) {
+        }
+        if (!read)
+            fail(failure::InputPastEnd, lines.number() + 1, "the file ends before the advice that closes the report");
+        if (!withoutLeadingBlanks(text).starts_with(expected))
+            fail(failure::DeviceIoError, lines.number(), "the advice that closes the report expected on this line");
     }
     return report;
 }
 
-SdRun redoSteepestDescent(const SdTask& task, long stepDimension) {
+std::vector<int> SdRun::elementsAt(std::size_t row) const {
+    std::vector<int> elements(static_cast<std::size_t>(elementCount), 1);
+    for (std::size_t step = 0; step < row; ++step) ++elements[static_cast<std::size_t>(chosen[step])];
+    return elements;
+}
+
+SdRun redoSteepestDescent(const SdTask& task, long stepDimension, const TableLineSink& onTableLine) {
     SdRun run;
     auto n = static_cast<std::int16_t>(task.probability.size());
+    run.elementCount = n;
     SdProblem problem;
     problem.taskKind = task.kind;
     problem.stepDimension = static_cast<float>(stepDimension);
@@ -134,39 +150,58 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension) {
         SteepestDescent descent(problem, tables);
         descent.setInitialSystemValues();
         std::int16_t last = descent.run();
+        // A step changes one subsystem: its count and reliability are taken anew, the others kept.
+        auto subsystemReliability = [&](int i, int m) {
+            return 1.0L - std::pow(1.0L - static_cast<long double>(problem.probability[i]), static_cast<long double>(m));
+        };
+        std::vector<long> counts(static_cast<std::size_t>(n) + 1, 1);
+        std::vector<long double> reliabilities(static_cast<std::size_t>(n) + 1);
+        for (int i = 1; i <= n; ++i) reliabilities[static_cast<std::size_t>(i)] = subsystemReliability(i, 1);
+        run.rows.reserve(static_cast<std::size_t>(last));
         for (long column = 1; column <= last; ++column) {
+            if (column > 1) {
+                auto countOf = [&](int i) { return static_cast<long>(nearestWholePasses(tables.count.at(i, column))); };
+                int chosen = 1;
+                while (chosen < n && countOf(chosen) == counts[static_cast<std::size_t>(chosen)]) ++chosen;
+                counts[static_cast<std::size_t>(chosen)] = countOf(chosen);
+                reliabilities[static_cast<std::size_t>(chosen)] =
+                    subsystemReliability(chosen, static_cast<int>(counts[static_cast<std::size_t>(chosen)]));
+                run.chosen.push_back(chosen - 1);
+            }
             DescentRow row;
             row.step = static_cast<int>(column - 1);
             row.tableReliability = tables.systemReliability[column - 1];
             for (int i = 1; i <= n; ++i) {
-                int m = static_cast<int>(nearestWholePasses(tables.count.at(i, column)));
-                row.allocation.elements.push_back(m);
-                row.allocation.cost += static_cast<long double>(problem.cost[i]) * m;
-                row.allocation.reliability *=
-                    1.0L - std::pow(1.0L - static_cast<long double>(problem.probability[i]), static_cast<long double>(m));
+                row.allocation.cost += static_cast<long double>(problem.cost[i]) * counts[static_cast<std::size_t>(i)];
+                row.allocation.reliability *= reliabilities[static_cast<std::size_t>(i)];
             }
             run.rows.push_back(std::move(row));
         }
-        SdReport(problem, tables).writeTable([&](std::string_view line) { run.tableLines.emplace_back(line); });
+        TableLineSink keep = [&](std::string_view line) { run.tableLines.emplace_back(line); };
+        SdReport(problem, tables).writeTable(onTableLine ? onTableLine : keep);
     } catch (const Failure& failure) {
         run.failure = failure.what();
     }
     return run;
 }
 
-std::optional<DescentRow> bestTableRow(const SdTask& task, const std::vector<DescentRow>& rows) {
-    std::optional<DescentRow> best;
-    for (const DescentRow& row : rows) {
+std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run) {
+    std::optional<std::size_t> best;
+    for (std::size_t r = 0; r < run.rows.size(); ++r) {
+        const DescentRow& row = run.rows[r];
         bool fits = task.kind == TaskKind::MinCost ? row.tableReliability >= task.requirement
                                                    : row.allocation.cost <= task.requirement;
         if (!fits) continue;
-        if (task.kind == TaskKind::MinCost) return row;  // the first row that meets the requirement
-        if (!best || row.allocation.reliability > best->allocation.reliability) best = row;
+        if (!best || row.allocation.reliability > run.rows[*best].allocation.reliability) best = r;
+        if (task.kind == TaskKind::MinCost) break;  // the first row that meets the requirement
     }
-    return best;
+    if (!best) return std::nullopt;
+    DescentRow row = run.rows[*best];
+    row.allocation.elements = run.elementsAt(*best);
+    return row;
 }
 
-SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
+SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {
     SdAnswer answer;
     std::size_t n = task.probability.size();
     long double leastTotal = 0;
@@ -176,37 +211,63 @@ SdAnswer solveSdTask(const SdTask& task, const std::vector<DescentRow>& rows) {
     long double bound = task.requirement;
     if (task.kind == TaskKind::MinCost) {
         long double largest = *std::max_element(task.cost.begin(), task.cost.end());
-        bound = rows.empty() ? leastTotal * 2 : rows.back().allocation.cost + largest;
+        bound = run.rows.empty() ? leastTotal * 2 : run.rows.back().allocation.cost + largest;
     }
+    answer.bestRow = bestTableRow(task, run);
+    // Only allocations that can still reach the requirement, or the best row within the cost
+    // limit, can be the optimum: the search keeps no others, which bounds its fronts.
+    std::optional<long double> reach;
+    if (task.kind == TaskKind::MinCost)
+        reach = task.requirement;
+    else if (answer.bestRow)
+        reach = answer.bestRow->allocation.reliability;
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::vector<std::vector<SubsystemOption>> options;
         for (std::size_t k = 0; k < n; ++k)
-            options.push_back(optionsWithin(1.0L - static_cast<long double>(task.probability[k]), task.cost[k], 0,
-                                            bound - (leastTotal - task.cost[k]), INFINITY));
-        answer.front = undominatedAllocations(options, {bound, std::nullopt});
+            options.push_back(optionsWithin(static_cast<int>(k) + 1, 1.0L - static_cast<long double>(task.probability[k]),
+                                            task.cost[k], 0, bound - (leastTotal - task.cost[k]), INFINITY));
+        answer.front = undominatedAllocations(options, {bound, std::nullopt}, reach);
         answer.optimum = task.kind == TaskKind::MinCost ? leastCost(answer.front, task.requirement)
                                                         : bestReliability(answer.front);
         if (answer.optimum || task.kind == TaskKind::MaxReliability) break;
         bound *= 2;
     }
-    answer.bestRow = bestTableRow(task, rows);
     return answer;
 }
 
-SdCheck checkSdReport(const SdReportData& report) {
+SdCheck checkSdReport(const SdReportData& report, std::istream& in, std::size_t keptTableLines) {
     SdCheck check;
-    long rows = static_cast<long>(report.tableLines.size()) - 4;
-    check.run = redoSteepestDescent(report.task, std::max(1000L, rows + 1));
-    const auto& redone = check.run.tableLines;
-    check.tableMatches = redone == report.tableLines;
-    if (!check.tableMatches) {
-        std::size_t i = 0;
-        while (i < redone.size() && i < report.tableLines.size() && redone[i] == report.tableLines[i]) ++i;
-        check.firstDifferentLine = report.tableFirstLine + static_cast<int>(i);
-        if (i < report.tableLines.size()) check.reportLine = report.tableLines[i];
-        if (i < redone.size()) check.redoneLine = redone[i];
+    // Room for every row of the table and for every element, as the run that wrote it had.
+    long rows = report.tableLineCount - 4;
+    long dimension = std::min(32767L, std::max({1000L, rows, static_cast<long>(report.task.probability.size())}));
+    in.clear();
+    in.seekg(report.tableStart);
+    LineReader lines(in, report.tableFirstLine - 1);
+    std::string reportLine;
+    long compared = 0;
+    bool differs = false;
+    auto differAt = [&](std::string_view reportSide, std::string_view redoneSide) {
+        differs = true;
+        check.firstDifferentLine = report.tableFirstLine + static_cast<int>(compared);
+        check.reportLine = reportSide;
+        check.redoneLine = redoneSide;
+    };
+    std::vector<std::string> kept;
+    check.run = redoSteepestDescent(report.task, dimension, [&](std::string_view redone) {
+        if (kept.size() < keptTableLines) kept.emplace_back(redone);
+        if (differs) return;
+        bool inTable = compared < report.tableLineCount && lines.next(reportLine);
+        if (!inTable) reportLine.clear();
+        if (!inTable || reportLine != redone) differAt(reportLine, redone);
+        ++compared;
+    });
+    if (!differs && compared < report.tableLineCount) {
+        lines.next(reportLine);
+        differAt(reportLine, {});
     }
-    check.answer = solveSdTask(report.task, check.run.rows);
+    check.run.tableLines = std::move(kept);
+    check.tableMatches = !differs;
+    check.answer = solveSdTask(report.task, check.run);
     return check;
 }
 

@@ -377,7 +377,6 @@ std::string keySection(const LabVariant& v) {
         SdTask task = *v.key.descentTask;
         lines += sdAnswerLines(task, SdAnswer{v.key.front, v.key.optimum, v.key.descentBestRow});
     }
-    if (!v.key.front.complete) lines += "(the search was cut short: the optimum may be better)\n";
     return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
            std::to_string(v.number) + (dp ? " (dynamic programming)" : " (steepest descent)") + "</h2>\n<pre>" +
            escapedHtml(lines) + "</pre>\n</section>\n";

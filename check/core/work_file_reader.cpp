@@ -5,7 +5,9 @@
 #include "base/checked.h"
 #include "base/cp866.h"
 #include "base/failure.h"
+#include "base/number_format.h"
 #include "base/record_line.h"
+#include "check/core/value_rules.h"
 #include "dpm/core/work_file.h"
 
 namespace korav {
@@ -122,12 +124,25 @@ private:
     std::size_t next_ = 0;
 };
 
+// A row of a subsystem's own table holds q^n of one subsystem; the first table of a later
+// stage and the cells hold sums of those.
+enum class RowKind { Subsystem, Sum };
+
 template <typename Describe>
-TableRow readRow(WorkFileLines& lines, Describe what) {
+TableRow readRow(WorkFileLines& lines, Describe what, RowKind kind) {
     TableRow row;
-    row.cost = lines.number([&] { return "the cost of " + what(); });
-    row.weight = lines.number([&] { return "the weight of " + what(); });
-    row.failureProbability = lines.number([&] { return "the failure probability of " + what(); });
+    auto ruled = [&](const char* quantity, auto refusal) {
+        int line = lines.nextLine();
+        float value = lines.number([&] { return quantity + what(); });
+        if (auto why = refusal(value))
+            lines.fail(failure::DeviceIoError, line,
+                       quantity + what() + " (" + recordNumber(value) + ") is refused: " + *why);
+        return value;
+    };
+    row.cost = ruled("the cost of ", notNegativeRefusal);
+    row.weight = ruled("the weight of ", notNegativeRefusal);
+    row.failureProbability = kind == RowKind::Subsystem ? ruled("the failure probability of ", subsystemFailureRefusal)
+                                                        : ruled("the failure probability of ", notNegativeRefusal);
     return row;
 }
 
@@ -146,7 +161,7 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
                            "the final choice after " + std::to_string(file.stages.size()) +
                                " stage record(s); a work file of 3 to 6 subsystems has 2 to 5");
             file.finalChoiceLine = markerLine;
-            file.finalChoice = readRow(lines, [] { return std::string("the final choice"); });
+            file.finalChoice = readRow(lines, [] { return std::string("the final choice"); }, RowKind::Sum);
             if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), "text after the final choice");
             return file;
         }
@@ -167,20 +182,22 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
         for (int j = 1; j <= columnCount; ++j) {
             stage.columnLines.push_back(lines.nextLine());
             stage.columns.push_back(
-                readRow(lines, [&] { return "row " + std::to_string(j) + " of " + name + "'s first table"; }));
+                readRow(lines, [&] { return "row " + std::to_string(j) + " of " + name + "'s first table"; },
+                        expected == 1 ? RowKind::Subsystem : RowKind::Sum));
         }
         int rowCount = lines.count("the row count of " + name + "'s second table");
         for (int i = 1; i <= rowCount; ++i) {
             stage.rowLines.push_back(lines.nextLine());
             stage.rows.push_back(
-                readRow(lines, [&] { return "row " + std::to_string(i) + " of " + name + "'s second table"; }));
+                readRow(lines, [&] { return "row " + std::to_string(i) + " of " + name + "'s second table"; },
+                        RowKind::Subsystem));
         }
         stage.cells.reserve(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnCount));
         for (int i = 1; i <= rowCount; ++i)
             for (int j = 1; j <= columnCount; ++j)
                 stage.cells.push_back(readRow(lines, [&] {
                     return "cell (" + std::to_string(i) + ", " + std::to_string(j) + ") of " + name;
-                }));
+                }, RowKind::Sum));
         file.stages.push_back(std::move(stage));
     }
 }

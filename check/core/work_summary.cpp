@@ -103,7 +103,6 @@ std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const
     if (check.optimum) {
         out += allocationLine("optimum: ", *check.optimum, withCost, withWeight);
         out += reliabilityGapLine(*check.optimum, check.choice);
-        if (!check.front.complete) out += "  (the search was cut short: the optimum may be better)\n";
     } else {
         out += "optimum: none (no allocation is within the limits)\n";
     }

@@ -47,8 +47,9 @@ std::string SdReport::border(std::string_view left, std::string_view joint, std:
                    repeated("═"_cp, 6), joint, repeated("═"_cp, 4), right});
 }
 
+// Lines start through joined: clang 14 crashes on a std::string built straight from a _cp literal.
 std::string SdReport::heading() const {
-    std::string line(std::string_view("║"_cp));
+    std::string line = joined({"║"_cp});
     for (long i = 1; i <= problem_.elementCount; ++i) line += pictureNumber("m(#)│"_cp, static_cast<float>(i));
     for (long i = 1; i <= problem_.elementCount; ++i) line += pictureNumber("  g(#) │"_cp, static_cast<float>(i));
     return line + joined({" j ", "│"_cp, " P(j) ", "│"_cp, "C(j)", "║"_cp});

@@ -1,7 +1,12 @@
 // The command line of korav-check: answer keys of the known variants, exit statuses, the page.
 #include <gtest/gtest.h>
 
+#include "base/cp866.h"
 #include "check/core/command_line.h"
+#include "check/core/dp_report_reader.h"
+#include "check/core/sd_check.h"
+#include "sdm/core/sd_report.h"
+#include "sdm/core/steepest_descent.h"
 #include "test_support.h"
 
 namespace korav {
@@ -113,6 +118,58 @@ TEST(CheckCommand, HelpAndTheFormsOfTheCommandLine) {
     EXPECT_FALSE(group.classCheck.limits.cost);
 }
 
+// What sdm and dpm refuse at their entry is refused here, naming the argument; a requirement
+// that single precision makes 1 is no requirement the exact optimum can meet.
+TEST(CheckCommand, ValuesTheProgramsRefuseAreRefusedNamingTheArgument) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--solve", "--required", "1", "0.9:10", "0.8:15"}, "--required \"1\" is refused"},
+        {{"--solve", "--required", "0.999999999", "0.9:10", "0.8:15"}, "--required \"0.999999999\" is refused"},
+        {{"--solve", "--cost-limit", "10", "1:1", "0.9:2"}, "the reliability of 1:1 \"1\" is refused"},
+        {{"--solve", "--cost-limit", "10", "0.9:1", "0:2"}, "the reliability of 0:2 \"0\" is refused"},
+        {{"--solve", "--cost-limit", "10", "0.9:0"}, "the cost of 0.9:0 \"0\" is refused"},
+        {{"--solve", "--weight-limit", "10", "0.9:1:0"}, "the weight of 0.9:1:0 \"0\" is refused"},
+        {{"--solve", "--cost-limit", "0", "0.9:1"}, "--cost-limit \"0\" is refused"},
+        {{"--weight-limit", "-1", "korav.dat"}, "--weight-limit \"-1\" is refused"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        try {
+            parseCheckCommand(arguments);
+            ADD_FAILURE() << message << ": taken";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), failure::IllegalFunctionCall) << message;
+            EXPECT_EQ(f.detail().rfind(message + ": ", 0), 0u) << f.detail();
+        }
+    }
+}
+
+// The limits of a dynamic-programming report beside a work file follow the same rule.
+TEST(CheckCommand, ReportLimitsTheProgramRefusesAreRefused) {
+    std::string report = testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/dpm_report_cost.txt");
+    report.replace(report.find("превышать:  100"), std::string("превышать:  100").size(), "превышать:  0");
+    try {
+        readDpReport(toCp866(report), "ivanov.sav");
+        ADD_FAILURE() << "read";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.detail(), "ivanov.sav, line 7: the cost limit \"0\" is refused: it must be a number above 0");
+    }
+}
+
+// A search that would outgrow its budget says so with status 2 instead of taking every byte.
+TEST(CheckCommand, SearchesBeyondTheirBudgetAreRefusedNotRun) {
+    Outcome refused = run({"--solve", "--cost-limit", "1e30", "0.9:10", "0.8:15", "0.000001:20"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.errors, "korav-check: the exact search is refused: subsystem 3 would be tried with more than "
+                              "1 000 000 element counts within the limit\n");
+    // Each subsystem within its budget, but a front of 900 000 allocations times 900 000 counts.
+    Outcome tooMany = run({"--solve", "--cost-limit", "900001", "0.00001:1", "0.001:1"});
+    EXPECT_EQ(tooMany.status, 2);
+    EXPECT_EQ(tooMany.errors, "korav-check: the exact search is refused: it would try more than 200 000 000 "
+                              "allocations (at subsystem 2)\n");
+    std::vector<std::string> many = {"--solve", "--cost-limit", "40000"};
+    many.insert(many.end(), maxSdElements + 1, "0.9:1");
+    EXPECT_EQ(testing::failureOf([&] { parseCheckCommand(many); }), failure::IllegalFunctionCall);
+}
+
 TEST(CheckCommand, StatusesOfReportsAndThePage) {
     testing::WorkingDirectory directory;
     std::string report = testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt");
@@ -167,6 +224,38 @@ TEST(CheckCommand, PageReplacesALinkAtItsName) {
         EXPECT_NE(testing::fileContent("page.html").find("<svg"), std::string::npos);
         std::filesystem::remove("page.html");
     }
+}
+
+// The page of a long step table shows its beginning and plots the descent at some of its steps,
+// so that it stays a page a browser opens.
+TEST(CheckCommand, PagesOfLongTablesAreCut) {
+    testing::WorkingDirectory directory;
+    SdProblem problem;
+    problem.taskKind = TaskKind::MaxReliability;
+    problem.stepDimension = 3000;
+    problem.createElementArrays(2);
+    problem.probability[1] = problem.probability[2] = 0.5f;
+    problem.cost[1] = problem.cost[2] = 1;
+    problem.costLimit = 2500;
+    StepTables tables(problem.stepDimension);
+    tables.createElementTables(problem.elementCount);
+    SteepestDescent descent(problem, tables);
+    descent.setInitialSystemValues();
+    descent.run();
+    std::string report;
+    SdReport(problem, tables).writeLines(ReportCopy::File, [&](std::string_view line) {
+        report += line;
+        report += "\r\n";
+    });
+    testing::writeFile("long.sav", report);
+    Outcome checked = run({"--html", "long.html", "long.sav"});
+    EXPECT_EQ(checked.status, 0) << checked.errors;
+    std::string page = testing::fileContent("long.html");
+    EXPECT_NE(page.find("<p>The first 1000 of its 2503 lines are shown.</p>"), std::string::npos);
+    std::size_t descentPoints = 0;
+    for (std::size_t at = page.find("class=\"descent\""); at != std::string::npos; at = page.find("class=\"descent\"", at + 1))
+        ++descentPoints;
+    EXPECT_EQ(descentPoints, 834u);  // every third of 2499 steps and the last
 }
 
 // Files that are not what the command line says are named with their line, and a directory

@@ -100,6 +100,9 @@ TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
         {"two items on a line", with(20, "1,2"), failure::DeviceIoError, 20},
         {"empty line", with(20, ""), failure::DeviceIoError, 20},
         {"text after the choice", joined(lines) + "5\r\n", failure::DeviceIoError, static_cast<int>(lines.size()) + 1},
+        {"failure probability above 1", with(6, "1.5"), failure::DeviceIoError, 6},
+        {"failure probability below 0", with(6, "-.1"), failure::DeviceIoError, 6},
+        {"cost below 0", with(4, "-20"), failure::DeviceIoError, 4},
         {"one stage only", with(static_cast<std::size_t>(secondRecord), "\"best\""), failure::DeviceIoError, secondRecord},
     };
     testing::expectLineFaults(cases, "korav.dat", [](const std::string& text) { readWorkFile(text, "korav.dat"); });

@@ -1,0 +1,29 @@
+#pragma once
+// The values the method programs take from a student, for everything the check reads: what is
+// refused there is refused here, before any table or search is built on it. Each rule gives the
+// reason a value is refused, or nothing when it is taken; the caller names where it stood.
+#include <optional>
+#include <string>
+
+namespace korav {
+
+// An element's reliability p as both programs take it (q = 1 - p for dynamic programming):
+// 0 < p < 1.
+std::optional<std::string> reliabilityRefusal(float reliability);
+// An element's reliability in a steepest-descent report: 0 < p <= 1, as that program takes it.
+std::optional<std::string> descentReliabilityRefusal(float reliability);
+// An element's failure probability q: 0 < q < 1.
+std::optional<std::string> failureProbabilityRefusal(float failureProbability);
+// The failure probability of a subsystem of n elements, q^n as a single: 0 <= q^n < 1 (a
+// small q to a large power is 0 in single precision).
+std::optional<std::string> subsystemFailureRefusal(float failureProbability);
+// A cost or weight of a table row (0 where the quantity is not limited), a sum of failure
+// probabilities: not below 0.
+std::optional<std::string> notNegativeRefusal(float value);
+// A cost, a weight, a cost or weight limit: above 0.
+std::optional<std::string> positiveRefusal(float value);
+// A required system reliability: above 0 and below 1 as a single, since no product of
+// 1 - q^n reaches 1 and the step table's single precision would meet it where no allocation does.
+std::optional<std::string> requiredReliabilityRefusal(float requiredReliability);
+
+}  // namespace korav

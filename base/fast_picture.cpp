@@ -1,5 +1,8 @@
 #include "base/fast_picture.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -135,7 +138,28 @@ void Picture::append(std::string& out, float value) const {
         return;
     }
     if (appendQuick(out, [&](char* field) { return writeQuickPictureField(layout_, value, field); })) return;
+    if (appendWideWhole(out, value)) return;
     out += exactPictureNumber(picture_, value);
+}
+
+bool Picture::appendWideWhole(std::string& out, float value) const {
+    if (!quick_ || layout_.hasPoint || layout_.decimals != 0) return false;
+    // Singles of this size are whole numbers exactly held by a 64-bit integer, so their digits
+    // are the exact decimal.
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= 1 && magnitude < 1e15f) || magnitude != std::trunc(magnitude)) return false;
+    char number[24];
+    char* end = number;
+    if (value < 0) *end++ = '-';
+    end = std::to_chars(end, number + sizeof number, static_cast<std::int64_t>(magnitude)).ptr;
+    const auto needed = static_cast<std::size_t>(end - number);
+    if (needed <= layout_.integerPlaces || needed - layout_.integerPlaces > 4) return false;
+    const std::string_view picture(picture_);
+    out += picture.substr(0, layout_.fieldStart);
+    out += '%';
+    out.append(number, needed);
+    out += picture.substr(layout_.fieldEnd);
+    return true;
 }
 
 bool Picture::appendScaled(std::string& out, std::uint64_t magnitude, bool negative) const {

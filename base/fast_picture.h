@@ -46,6 +46,9 @@ public:
 private:
     template <typename WriteField>
     bool appendQuick(std::string& out, const WriteField& writeField) const;
+    // The "%" form of a whole value up to four characters wider than a field without decimals
+    // (a step number past 999, a cost past 9999): "%" and its digits.
+    bool appendWideWhole(std::string& out, float value) const;
 
     std::string picture_;
     PictureLayout layout_;

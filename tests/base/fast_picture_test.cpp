@@ -33,6 +33,18 @@ TEST(QuickPictureField, RandomSinglesGiveTheTextsOfTheExactDecimals) {
     EXPECT_EQ(sweep.checked(), 3'000'000);
 }
 
+// Whole numbers past a field without decimals take the "%" form: every one up to 40 000 and
+// their negatives, and the edges where the form widens.
+TEST(QuickPictureField, WholeNumbersWiderThanTheirFieldGiveTheTextsOfTheExactDecimals) {
+    testing::PictureSweep sweep;
+    for (int whole = 0; whole <= 40'000; ++whole)
+        for (float value : {static_cast<float>(whole), -static_cast<float>(whole)}) expectNoMismatch(sweep.check(value));
+    for (float edge : {1e6f, 1e7f, 1e8f}) expectNoMismatch(sweep.checkRange(edge * 0.999f, edge * 1.001f));
+    expectNoMismatch(sweep.checkRange(9.99e14f, 1.001e15f));
+    EXPECT_EQ(Picture("###│"_cp).text(32766), "%32766│"_cp);
+    EXPECT_EQ(Picture("####║"_cp).text(-1234567), "%-1234567║"_cp);
+}
+
 TEST(QuickPictureField, TakesTheFieldsThatFitAndLeavesTheRest) {
     const PictureLayout layout = pictureLayout("##.####");
     char field[7];

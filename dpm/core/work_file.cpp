@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "base/checked.h"
@@ -159,7 +160,13 @@ void writeStageRecord(int stageOrdinal, const AllocationTable& a, const Allocati
             write(pieces.front().get());
             pieces.pop_front();
         }
-        pieces.push_back(std::async(std::launch::async, matrixRowsText, std::cref(matrix), first, last));
+        try {
+            pieces.push_back(std::async(std::launch::async, matrixRowsText, std::cref(matrix), first, last));
+        } catch (const std::system_error&) {
+            // No thread to be had (a process limit): the pieces waiting go out, this one is made here.
+            for (; !pieces.empty(); pieces.pop_front()) write(pieces.front().get());
+            write(matrixRowsText(matrix, first, last));
+        }
     }
     for (; !pieces.empty(); pieces.pop_front()) write(pieces.front().get());
 }

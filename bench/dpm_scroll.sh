@@ -84,12 +84,16 @@ notices(0.2)
 # The cursor to the last visible column and row first: from there each move scrolls.
 for key in [b"Right"] * 7 + [b"Down"] * 2:
     measure(b"bench:0", key, 1)
+# The echo and the moves take turns key by key, so a change in the machine's load meanwhile
+# falls on both alike.
 rounds = []
 for _ in range(5):
-    echo = measure(b"bench:echo", b"x", count // 10)
-    right = measure(b"bench:0", b"Right", count // 10)
-    down = measure(b"bench:0", b"Down", count // 10)
-    rounds.append((echo, right, down))
+    samples = {b"x": [], b"Right": [], b"Down": []}
+    for _ in range(count // 10):
+        for target, key in [(b"bench:echo", b"x"), (b"bench:0", b"Right"), (b"bench:echo", b"x"), (b"bench:0", b"Down")]:
+            samples[key].append(measure(target, key, 1))
+    rounds.append(tuple((statistics.median(t for t, _ in samples[key]), statistics.median(b for _, b in samples[key]))
+                        for key in [b"x", b"Right", b"Down"]))
 echo = statistics.median(r[0][0] for r in rounds)
 right = statistics.median(r[1][0] for r in rounds)
 down = statistics.median(r[2][0] for r in rounds)

@@ -4,7 +4,8 @@
 # sending it (tmux control mode) until the last output it brings has reached tmux, and the bytes
 # sent. The stage is 999 x 999 (unit costs 1, failure probabilities 0.5, cost limit 1022); the
 # keys move the cursor so that every move scrolls the window. The echo is a pane that writes
-# back each byte it gets (a raw terminal and cat).
+# back each byte it gets (a raw terminal and cat). The bound on the same bytes is a pane that
+# answers each key at once with the bytes dpm sent for such a move (one read, one write).
 # Usage: bash bench/dpm_scroll.sh [BUILD_DIR] [KEYS]   (defaults: build, 200)
 # Installs the Debian packages it misses (python3 and tmux besides the build's) when run as
 # root, otherwise names them, and builds BUILD_DIR first.
@@ -39,10 +40,17 @@ done
 wait_for "Вы уверены"
 send y
 wait_for "Выделите из предложенных"
+cat >"$work/replay.py" <<'REPLAY'
+import os, sys, tty
+tty.setraw(0)
+frame = open(sys.argv[1], "rb").read()
+while os.read(0, 64):
+    os.write(1, frame)
+REPLAY
 dpm_pid=$(pgrep -P "$(tmux_ display-message -p -t bench:0 '#{pane_pid}')" || tmux_ display-message -p -t bench:0 '#{pane_pid}')
-python3 - "$socket" "$keys" "$dpm_pid" <<'PY'
+python3 - "$socket" "$keys" "$dpm_pid" "$work" <<'PY'
 import os, re, select, statistics, subprocess, sys, time
-socket, count, dpm = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+socket, count, dpm, work = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 def cpu_ns():
     with open(f"/proc/{dpm}/schedstat") as stat:
         return int(stat.read().split()[0])
@@ -65,8 +73,11 @@ def notices(quiet):
             got.append((now, line))
             if line.startswith(b"%output"):
                 deadline = now + quiet
+def payload(line):
+    """The bytes the pane wrote: tmux sends control characters and backslashes in octal."""
+    return re.sub(rb"\\([0-7]{3})", lambda code: bytes([int(code.group(1), 8)]), line.split(b" ", 2)[2])
 def payload_bytes(line):
-    return len(re.sub(rb"\\[0-7]{3}", b"x", line.split(b" ", 2)[2]))
+    return len(payload(line))
 spent = {b"Right": 0, b"Down": 0}
 def measure(target, key, repeat):
     times, sizes = [], []
@@ -84,18 +95,36 @@ notices(0.2)
 # The cursor to the last visible column and row first: from there each move scrolls.
 for key in [b"Right"] * 7 + [b"Down"] * 2:
     measure(b"bench:0", key, 1)
+# One move of each kind, its bytes kept for the replaying panes.
+for key, name in [(b"Right", "right"), (b"Down", "down")]:
+    client.stdin.write(b"send-keys -t bench:0 %s\n" % key)
+    frame = b"".join(payload(line) for _, line in notices(0.1) if line.startswith(b"%output"))
+    if not frame: sys.exit(f"dpm sent nothing for {key.decode()}")
+    with open(f"{work}/{name}.frame", "wb") as file:
+        file.write(frame)
+    client.stdin.write(f"new-window -d -t bench: -n {name} -- python3 {work}/replay.py {work}/{name}.frame\n".encode())
+notices(0.5)
+# The echo and the moves take turns key by key, so a change in the machine's load meanwhile
+# falls on both alike.
 rounds = []
 for _ in range(5):
-    echo = measure(b"bench:echo", b"x", count // 10)
-    right = measure(b"bench:0", b"Right", count // 10)
-    down = measure(b"bench:0", b"Down", count // 10)
-    rounds.append((echo, right, down))
-echo = statistics.median(r[0][0] for r in rounds)
-right = statistics.median(r[1][0] for r in rounds)
-down = statistics.median(r[2][0] for r in rounds)
-print(f"plain echo:            {echo:.3f} ms ({rounds[0][0][1]:.0f} byte)")
-print(f"scroll right (column): {right:.3f} ms ({statistics.median(r[1][1] for r in rounds):.0f} bytes), ratio {right / echo:.2f}")
-print(f"scroll down (row):     {down:.3f} ms ({statistics.median(r[2][1] for r in rounds):.0f} bytes), ratio {down / echo:.2f}")
+    turns = [("echo", b"bench:echo", b"x"), ("right", b"bench:0", b"Right"), ("right replayed", b"bench:right", b"x"),
+             ("echo", b"bench:echo", b"x"), ("down", b"bench:0", b"Down"), ("down replayed", b"bench:down", b"x")]
+    samples = {name: [] for name, _, _ in turns}
+    for _ in range(count // 10):
+        for name, target, key in turns:
+            samples[name].append(measure(target, key, 1))
+    rounds.append({name: (statistics.median(t for t, _ in got), statistics.median(b for _, b in got))
+                   for name, got in samples.items()})
+def figure(name):
+    return statistics.median(r[name][0] for r in rounds), statistics.median(r[name][1] for r in rounds)
+echo, _ = figure("echo")
+print(f"plain echo:            {echo:.3f} ms (1 byte)")
+for name, title in [("right", "scroll right (column)"), ("down", "scroll down (row)    ")]:
+    time_, size = figure(name)
+    bound, _ = figure(name + " replayed")
+    print(f"{title}: {time_:.3f} ms ({size:.0f} bytes), ratio {time_ / echo:.2f}; "
+          f"the same bytes replayed at once {bound:.3f} ms, ratio {time_ / bound:.2f}")
 moves = 5 * (count // 10)
 print(f"dpm's own CPU time a move: right {spent[b'Right'] / moves / 1000:.0f} us, down {spent[b'Down'] / moves / 1000:.0f} us")
 PY

@@ -38,6 +38,8 @@ constexpr int ScreenColumns = ScreenModel::Columns;
 // How long to wait for the rest of a character or key sequence that has begun to arrive.
 constexpr int ContinuationMilliseconds = 10;
 constexpr std::chrono::nanoseconds PollBatch = std::chrono::milliseconds(25);
+// Fewer than curses can queue: the rest stays with the terminal until curses has taken these.
+constexpr std::size_t WaitingBytesAtOnce = 64;
 
 TerminalDevice* activeDevice = nullptr;
 
@@ -445,7 +447,18 @@ std::optional<TerminalDevice::Input> TerminalDevice::nextInput(const Deadline& d
     // closing its files on the way.
     if (watched[0].revents & POLLHUP) giveUp("the terminal hung up");
     if (watched[0].revents & (POLLERR | POLLNVAL)) giveUp("the terminal failed");
+    handWaitingBytesToCurses();
     return readInput(ContinuationMilliseconds);
+}
+
+// Curses reads the terminal a byte at a time, waiting for each: a key of three bytes would cost
+// six system calls. What has arrived is taken in one read instead and queued for curses, which
+// decodes queued bytes exactly as bytes from the terminal (and waits for the rest of a sequence
+// only when the queue runs out).
+void TerminalDevice::handWaitingBytesToCurses() {
+    std::array<unsigned char, WaitingBytesAtOnce> bytes{};
+    ssize_t count = ::read(inputFd_, bytes.data(), bytes.size());
+    for (ssize_t i = count - 1; i >= 0; --i) ungetch(bytes[static_cast<std::size_t>(i)]);
 }
 
 void TerminalDevice::unread(const std::vector<Input>& inputs) {

@@ -69,6 +69,7 @@ private:
 
     std::optional<Input> readInput(int waitMilliseconds);
     std::optional<Input> nextInput(const Deadline& deadline);
+    void handWaitingBytesToCurses();
     std::optional<std::string> decode(const Input& input);
     std::optional<std::string> decodeEscape();
     void unread(const std::vector<Input>& inputs);

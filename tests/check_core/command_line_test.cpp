@@ -5,8 +5,7 @@
 #include "check/core/command_line.h"
 #include "check/core/dp_report_reader.h"
 #include "check/core/sd_check.h"
-#include "sdm/core/sd_report.h"
-#include "sdm/core/steepest_descent.h"
+#include "sd_report_fixture.h"
 #include "test_support.h"
 
 namespace korav {
@@ -230,23 +229,7 @@ TEST(CheckCommand, PageReplacesALinkAtItsName) {
 // so that it stays a page a browser opens.
 TEST(CheckCommand, PagesOfLongTablesAreCut) {
     testing::WorkingDirectory directory;
-    SdProblem problem;
-    problem.taskKind = TaskKind::MaxReliability;
-    problem.stepDimension = 3000;
-    problem.createElementArrays(2);
-    problem.probability[1] = problem.probability[2] = 0.5f;
-    problem.cost[1] = problem.cost[2] = 1;
-    problem.costLimit = 2500;
-    StepTables tables(problem.stepDimension);
-    tables.createElementTables(problem.elementCount);
-    SteepestDescent descent(problem, tables);
-    descent.setInitialSystemValues();
-    descent.run();
-    std::string report;
-    SdReport(problem, tables).writeLines(ReportCopy::File, [&](std::string_view line) {
-        report += line;
-        report += "\r\n";
-    });
+    std::string report = testing::sdReportOf(TaskKind::MaxReliability, {0.5f, 0.5f}, {1, 1}, 2500, 3000);
     testing::writeFile("long.sav", report);
     Outcome checked = run({"--html", "long.html", "long.sav"});
     EXPECT_EQ(checked.status, 0) << checked.errors;

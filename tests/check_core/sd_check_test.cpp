@@ -7,9 +7,8 @@
 #include "base/cp866.h"
 #include "check/core/sd_check.h"
 #include "check/core/sd_summary.h"
-#include "sdm/core/sd_report.h"
-#include "sdm/core/steepest_descent.h"
 #include "line_faults.h"
+#include "sd_report_fixture.h"
 #include "test_support.h"
 
 namespace korav {
@@ -37,30 +36,6 @@ TextCheck checkText(const std::string& text, const std::string& name) {
     return {report, checkSdReport(report, in)};
 }
 
-// The file copy of the report of a run, as the program writes it.
-std::string reportOf(TaskKind kind, std::vector<float> p, std::vector<float> c, float requirement,
-                     float stepDimension = 1000) {
-    SdProblem problem;
-    problem.taskKind = kind;
-    problem.stepDimension = stepDimension;
-    problem.createElementArrays(static_cast<std::int16_t>(p.size()));
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        problem.probability[static_cast<long>(i) + 1] = p[i];
-        problem.cost[static_cast<long>(i) + 1] = c[i];
-    }
-    (kind == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = requirement;
-    StepTables tables(problem.stepDimension);
-    tables.createElementTables(problem.elementCount);
-    SteepestDescent descent(problem, tables);
-    descent.setInitialSystemValues();
-    descent.run();
-    std::string text;
-    SdReport(problem, tables).writeLines(ReportCopy::File, [&](std::string_view line) {
-        text += line;
-        text += "\r\n";
-    });
-    return text;
-}
 
 TEST(SdCheck, ProgramReportsMatchTheirRedoneTablesInBothCopies) {
     for (const char* name : {"sdm_min_cost_report.txt", "sdm_min_cost_printer.txt", "sdm_max_reliability_report.txt"}) {
@@ -84,7 +59,7 @@ TEST(SdCheck, LeastCostOptimumNeverCostsMoreThanTheRowThatMeetsTheRequirement) {
 }
 
 TEST(SdCheck, BestRowWithinTheCostLimitAgainstTheOptimumWithTheGap) {
-    std::string text = reportOf(TaskKind::MaxReliability, {0.85f, 0.7f, 0.85f}, {5, 1, 4}, 15);
+    std::string text = testing::sdReportOf(TaskKind::MaxReliability, {0.85f, 0.7f, 0.85f}, {5, 1, 4}, 15);
     auto [report, check] = checkText(text, "ivanov.sav");
     EXPECT_TRUE(check.tableMatches);
     std::string summary = sdCheckSummary(report, check);
@@ -95,7 +70,7 @@ TEST(SdCheck, BestRowWithinTheCostLimitAgainstTheOptimumWithTheGap) {
 }
 
 TEST(SdCheck, ChangedTableIsNamedAtItsFirstDifferentLine) {
-    std::string text = reportOf(TaskKind::MaxReliability, {0.9f, 0.8f, 0.5f}, {30, 15, 20}, 105);
+    std::string text = testing::sdReportOf(TaskKind::MaxReliability, {0.9f, 0.8f, 0.5f}, {30, 15, 20}, 105);
     std::string altered = text;
     auto at = altered.find("0.5400");
     ASSERT_NE(at, std::string::npos);
@@ -120,14 +95,14 @@ TEST(SdCheck, ChangedTableIsNamedAtItsFirstDifferentLine) {
 }
 
 TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
-    std::string text = reportOf(TaskKind::MinCost, {0.9f, 0.8f}, {1, 2}, 0.95f);
+    std::string text = testing::sdReportOf(TaskKind::MinCost, {0.9f, 0.8f}, {1, 2}, 0.95f);
     auto cut = [&](std::string_view marker) { return text.substr(0, text.find(std::string(marker))); };
     auto replaced = [&](std::string_view from, std::string_view to) {
         std::string t = text;
         t.replace(t.find(std::string(from)), from.size(), to);
         return t;
     };
-    const std::string limitReport = reportOf(TaskKind::MaxReliability, {0.9f}, {1}, 0.5f);
+    const std::string limitReport = testing::sdReportOf(TaskKind::MaxReliability, {0.9f}, {1}, 0.5f);
     const std::size_t limitAt = limitReport.find(" .5 \r\n");
     const std::vector<testing::LineFaultCase> cases = {
         {"empty", "", failure::InputPastEnd, 1},
@@ -160,7 +135,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
 // The program takes an element of reliability 1, and so does the check: the table is redone and
 // the optimum gives that element one copy.
 TEST(SdCheck, ElementOfReliabilityOneIsChecked) {
-    auto [report, check] = checkText(reportOf(TaskKind::MaxReliability, {1.0f, 0.8f}, {3, 2}, 11), "r.sav");
+    auto [report, check] = checkText(testing::sdReportOf(TaskKind::MaxReliability, {1.0f, 0.8f}, {3, 2}, 11), "r.sav");
     EXPECT_TRUE(check.tableMatches);
     std::string summary = sdCheckSummary(report, check);
     EXPECT_NE(summary.find("optimum: 1 4  reliability 0.9984  cost 11\n"), std::string::npos) << summary;
@@ -168,7 +143,7 @@ TEST(SdCheck, ElementOfReliabilityOneIsChecked) {
 
 // Element numbers are read whole; the limit is the program's own count of elements.
 TEST(SdCheck, MoreElementsThanTheProgramCountsAreRefusedAsSuch) {
-    std::string text = reportOf(TaskKind::MinCost, {0.9f}, {1}, 0.5f);
+    std::string text = testing::sdReportOf(TaskKind::MinCost, {0.9f}, {1}, 0.5f);
     const std::string_view line = "Вероятность безотказной работы "_cp, rest = "-го элемента :  .9 \r\n"_cp;
     auto at = text.find(std::string(line));
     std::string many;
@@ -198,7 +173,7 @@ TEST(SdCheck, TablesUpToTheProgramsOwnLimitsAreRedone) {
         {"1500 elements", std::vector<float>(1500, 0.9f), std::vector<float>(1500, 1), 1502, 1500, 3},
     };
     for (const Case& c : cases) {
-        auto [report, check] = checkText(reportOf(TaskKind::MaxReliability, c.p, c.c, c.limit, c.dimension), "r.sav");
+        auto [report, check] = checkText(testing::sdReportOf(TaskKind::MaxReliability, c.p, c.c, c.limit, c.dimension), "r.sav");
         EXPECT_TRUE(check.tableMatches) << c.what << ": " << check.run.failure;
         EXPECT_EQ(check.run.rows.size(), c.rows) << c.what;
     }

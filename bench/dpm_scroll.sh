@@ -95,6 +95,7 @@ notices(0.2)
 # The cursor to the last visible column and row first: from there each move scrolls.
 for key in [b"Right"] * 7 + [b"Down"] * 2:
     measure(b"bench:0", key, 1)
+spent = {b"Right": 0, b"Down": 0}
 # One move of each kind, its bytes kept for the replaying panes.
 for key, name in [(b"Right", "right"), (b"Down", "down")]:
     client.stdin.write(b"send-keys -t bench:0 %s\n" % key)

@@ -8,14 +8,6 @@ namespace korav {
 
 using namespace literals;
 
-namespace {
-
-// How long the note on a missing file stands before the exit clears the screen, in empty
-// passes: the pause after an entered value.
-constexpr double missingFileNotePasses = 5 * 30000;
-
-}  // namespace
-
 void FailureRecovery::guard(const std::function<void()>& program) {
     try {
         program();
@@ -38,7 +30,7 @@ void FailureRecovery::reportMissingFile() {
     console_.printLine("Не найден SETUP.CFG или KORAV.KRV"_cp);
     console_.printLine();
     console_.printLine("Запустите SETUP.EXE или INSTALL.EXE"_cp);
-    console_.idlePasses(missingFileNotePasses);
+    console_.idlePasses(pauseAfterValuePasses);
     settings_.leave(console_);
 }
 

@@ -6,6 +6,10 @@
 
 namespace korav {
 
+// The pause after each accepted element value, in empty passes; the note on a missing file
+// stands as long before the exit clears the screen.
+inline constexpr double pauseAfterValuePasses = 5 * 30000;
+
 // What this program shows its user through: the row-1 line messages at the settings' pace,
 // and the dialogs with those messages as their status. Esc in either leaves the program.
 struct SdScreens {

@@ -11,8 +11,6 @@ namespace {
 bool isProbability(float p) { return p > 0 && p <= 1; }
 bool isPositive(float value) { return value > 0; }
 
-// The pause after each accepted element value, in empty passes.
-constexpr double pauseAfterValuePasses = 5 * 30000;
 
 }  // namespace
 

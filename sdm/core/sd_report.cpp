@@ -57,16 +57,19 @@ std::string SdReport::heading() const {
 
 namespace {
 
-const Picture countPicture("####│"_cp);
-const Picture gainPicture("##.####│"_cp);
+constexpr std::string_view countText = "####│"_cp;
+constexpr std::string_view gainText = "##.####│"_cp;
+constexpr std::string_view rowBorder = "║"_cp;
+const Picture countPicture(countText);
+const Picture gainPicture(gainText);
 const Picture stepPicture("###│"_cp);
 const Picture reliabilityPicture("#.####│"_cp);
 const Picture costPicture("####║"_cp);
-// The bytes of a count field and of a gain field when the value fits them; a row starts with
-// one byte of border.
-constexpr std::size_t countWidth = 5;
-constexpr std::size_t gainWidth = 8;
-constexpr std::size_t rowStart = 1;
+// The bytes of a count field and of a gain field when the value fits them, after the border
+// that starts a row.
+constexpr std::size_t countWidth = countText.size();
+constexpr std::size_t gainWidth = gainText.size();
+constexpr std::size_t rowStart = rowBorder.size();
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
@@ -90,7 +93,7 @@ bool SdReport::appendRow(std::string& line, long column) const {
     const std::span<const float> counts = tables_.count.subsystems(column);
     const std::span<const float> gains = tables_.gain.subsystems(column);
     const auto n = static_cast<std::size_t>(problem_.elementCount);
-    line += "║"_cp;
+    line += rowBorder;
     for (std::size_t k = 0; k < n; ++k) countPicture.append(line, counts[k]);
     const bool countsFit = line.size() == rowStart + countWidth * n;
     for (std::size_t k = 0; k < n; ++k) {

@@ -156,10 +156,11 @@ float extendedRounding(float value) {
 
 // A table row as it was first made: every field through the exact decimal code.
 std::string rowThroughExactDecimals(const SdProblem& problem, const StepTables& tables, long column) {
-    std::string line("║"_cp);
+    std::string line;
+    line += "║"_cp;
     for (long i = 1; i <= problem.elementCount; ++i) line += exactPictureNumber("####│"_cp, tables.count.at(i, column));
     for (long i = 1; i <= problem.elementCount; ++i)
-        line += column == tables.lastColumn() ? std::string("-------│"_cp)
+        line += column == tables.lastColumn() ? "-------│"_cp
                                               : exactPictureNumber("##.####│"_cp, extendedRounding(tables.gain.at(i, column)));
     line += exactPictureNumber("###│"_cp, static_cast<float>(column - 1));
     line += exactPictureNumber("#.####│"_cp, extendedRounding(tables.systemReliability[column - 1]));

@@ -66,6 +66,7 @@ std::string reportFile(int elements, int dimension, float costLimit) {
         descent.setInitialSystemValues();
         descent.run();
         std::FILE* out = std::fopen(name.c_str(), "wb");
+        if (!out) std::_Exit(1);
         SdReport(problem, tables).writeLines(ReportCopy::File, [&](std::string_view line) {
             std::fwrite(line.data(), 1, line.size(), out);
             std::fwrite("\r\n", 1, 2, out);
@@ -73,7 +74,7 @@ std::string reportFile(int elements, int dimension, float costLimit) {
         std::_Exit(std::fclose(out) == 0 ? 0 : 1);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return made[key] = name;
 }
 
@@ -97,6 +98,10 @@ void checkReport(benchmark::State& state) {
     const int elements = static_cast<int>(state.range(0)), dimension = static_cast<int>(state.range(1));
     const float costLimit = static_cast<float>(state.range(2));
     std::string name = reportFile(elements, dimension, costLimit);
+    if (name.empty()) {
+        state.SkipWithError("the report could not be written");
+        return;
+    }
     readOnce(name);  // into the page cache, as the check finds it
     double bound = readOnce(name), checking = 0;
     std::optional<SdReportData> report;

@@ -28,8 +28,6 @@ namespace {
 
 const char* const classCsvHeader = "student,method,variant,result,mistakes,gap,page,reason";
 
-std::string failureText(const Failure& failure) { return failure.detail().empty() ? failure.what() : failure.detail(); }
-
 bool isReportName(const std::string& name) {
     if (name.size() < 5) return false;
     std::string end = name.substr(name.size() - 4);
@@ -151,7 +149,7 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
         if (!isReportName(name)) continue;
         std::string path = (fs::path(directory) / name).string();
         try {
-            if (isDpReport(fileText(path))) {
+            if (isDpReport(fileHead(path))) {
                 dpReports.push_back(name);
                 continue;
             }

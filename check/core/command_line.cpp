@@ -39,12 +39,11 @@ void requirePageTarget(const std::string& name, const CheckCommand& command) {
 // "3" or "3-5", within fewest..most.
 std::pair<int, int> subsystemRange(const std::string& text, int fewest, int most) {
     auto whole = [&](const std::string& part) {
-        ParsedSingle parsed = parseSingle(part);
-        int value = static_cast<int>(parsed.value);
-        if (parsed.status != ParseStatus::Ok || static_cast<float>(value) != parsed.value || value < fewest || value > most)
+        std::optional<int> value = wholeNumberWithin(part, fewest, most);
+        if (!value)
             refuse("--subsystems is K or K1-K2 with whole numbers from " + std::to_string(fewest) + " to " +
                    std::to_string(most) + " for this method: \"" + text + "\"");
-        return value;
+        return *value;
     };
     auto dash = text.find('-');
     if (dash == std::string::npos) return {whole(text), whole(text)};
@@ -151,11 +150,10 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         command.action = CheckCommand::Action::Variants;
         bool dp = given.method == "dpm";
         request.method = dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent;
-        ParsedSingle count = parseSingle(given.count);
-        request.count = static_cast<int>(count.value);
-        if (count.status != ParseStatus::Ok || static_cast<float>(request.count) != count.value || request.count < 1 ||
-            request.count > 999)
+        std::optional<int> count = wholeNumberWithin(given.count, 1, 999);
+        if (!count)
             refuse("--count must be a whole number from 1 to 999: \"" + given.count + "\"");
+        request.count = *count;
         if (given.seed.empty() || given.seed.find_first_not_of("0123456789") != std::string::npos || given.seed.size() > 19)
             refuse("--seed must be a whole number of up to 19 digits: \"" + given.seed + "\"");
         request.seed = std::stoull(given.seed);
@@ -231,7 +229,7 @@ int runCheckCommand(const CheckCommand& command, std::string& out, std::string& 
         if (command.htmlFile) replaceFile(*command.htmlFile, check.page);
         return check.mistakes == 0 ? 0 : 1;
     } catch (const Failure& failure) {
-        errors += "korav-check: " + (failure.detail().empty() ? std::string(failure.what()) : failure.detail()) + "\n";
+        errors += "korav-check: " + failureText(failure) + "\n";
         return 2;
     }
 }

@@ -29,7 +29,9 @@ std::ifstream openedFile(const std::string& name) {
     return in;
 }
 
-// The beginning of a file, enough to tell its kind by the lines that head it.
+
+}  // namespace
+
 std::string fileHead(const std::string& name) {
     std::ifstream in = openedFile(name);
     std::string head(std::size_t{64} << 10, '\0');
@@ -38,7 +40,7 @@ std::string fileHead(const std::string& name) {
     return head;
 }
 
-}  // namespace
+std::string failureText(const Failure& failure) { return failure.detail().empty() ? failure.what() : failure.detail(); }
 
 std::string fileText(const std::string& name) {
     std::ifstream in = openedFile(name);

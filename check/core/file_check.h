@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "check/core/sd_check.h"
 #include "check/core/work_check.h"
 
@@ -13,6 +14,10 @@ namespace korav {
 
 // The text of a file; failure 53 (75 for a directory) naming it when it cannot be read.
 std::string fileText(const std::string& name);
+// The beginning of a file, enough to tell its kind by the lines that head it.
+std::string fileHead(const std::string& name);
+// What the check says of a failure: the detail it was given, else its condition.
+std::string failureText(const Failure& failure);
 
 bool isSdReport(const std::string& text);
 // A work file begins with the quoted marker of its first stage record.

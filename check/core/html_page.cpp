@@ -26,8 +26,6 @@ std::string escapedHtml(const std::string& text) {
 
 namespace {
 
-std::string escaped(const std::string& text) { return escapedHtml(text); }
-
 constexpr const char* style = R"(
 body { font-family: sans-serif; margin: 1.5em; color: #222; }
 pre.summary { background: #f4f4f4; padding: 0.8em; }
@@ -55,8 +53,6 @@ svg .grid { stroke: #eee; }
 svg .limit { stroke: #c62828; stroke-width: 1.5; stroke-dasharray: 6 4; }
 svg text.limit-label { fill: #c62828; }
 )";
-
-std::string page(const std::string& title, const std::string& body) { return htmlDocument(title, body); }
 
 std::string cellText(const TableRow& r, bool cost, bool weight) {
     std::string text;
@@ -146,7 +142,7 @@ PlotPoint allocationPoint(const Allocation& allocation, bool byCost, const std::
 std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language,
                          const std::string& ownStyle) {
     return "<!DOCTYPE html>\n<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           escaped(title) + "</title>\n<style>" + style + ownStyle + "</style>\n</head>\n<body>\n<h1>" + escaped(title) +
+           escapedHtml(title) + "</title>\n<style>" + style + ownStyle + "</style>\n</head>\n<body>\n<h1>" + escapedHtml(title) +
            "</h1>\n" + body + "</body>\n</html>\n";
 }
 
@@ -236,20 +232,20 @@ std::string plotSvg(const ReliabilityPlot& plot) {
     out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(axisTop) + "\" x2=\"" + coordinate(left) +
            "\" y2=\"" + coordinate(axisY) + "\" stroke=\"#444\"/>\n";
     out += "<text x=\"" + coordinate((left + width - right) / 2) + "\" y=\"" + coordinate(height - 12) +
-           "\" text-anchor=\"middle\">" + escaped(plot.xName) + "</text>\n";
+           "\" text-anchor=\"middle\">" + escapedHtml(plot.xName) + "</text>\n";
     out += "<text x=\"14\" y=\"" + coordinate((top + height - bottom) / 2) + "\" transform=\"rotate(-90 14 " +
            coordinate((top + height - bottom) / 2) + ")\" text-anchor=\"middle\">reliability</text>\n";
     if (plot.xLimit) {
         double x = sx(plot.xLimit->value);
         out += line(x, axisTop, x, axisY, "limit");
         out += "<text class=\"limit-label\" x=\"" + coordinate(x - 4) + "\" y=\"" + coordinate(axisTop + 12) +
-               "\" text-anchor=\"end\">" + escaped(plot.xLimit->label) + "</text>\n";
+               "\" text-anchor=\"end\">" + escapedHtml(plot.xLimit->label) + "</text>\n";
     }
     if (plot.reliabilityLimit) {
         double y = sy(plot.reliabilityLimit->value);
         out += line(left, y, axisRight, y, "limit");
         out += "<text class=\"limit-label\" x=\"" + coordinate(axisRight - 4) + "\" y=\"" + coordinate(y - 4) +
-               "\" text-anchor=\"end\">" + escaped(plot.reliabilityLimit->label) + "</text>\n";
+               "\" text-anchor=\"end\">" + escapedHtml(plot.reliabilityLimit->label) + "</text>\n";
     }
     auto polyline = [&](const std::vector<PlotPoint>& points, const char* cls) {
         if (points.size() < 2) return;
@@ -262,8 +258,8 @@ std::string plotSvg(const ReliabilityPlot& plot) {
     auto circle = [&](const PlotPoint& p, const char* cls, double radius) {
         out += "<circle class=\"" + std::string(cls) + "\" cx=\"" + coordinate(sx(p.x)) + "\" cy=\"" +
                coordinate(sy(p.reliability)) + "\" r=\"" + coordinate(radius) + "\" data-x=\"" + shortNumber(p.x) +
-               "\" data-reliability=\"" + fixedNumber(p.reliability, 6) + "\"><title>" + escaped(p.label) + ": " +
-               escaped(plot.xName) + " " + shortNumber(p.x) + ", reliability " + fixedNumber(p.reliability, 4) +
+               "\" data-reliability=\"" + fixedNumber(p.reliability, 6) + "\"><title>" + escapedHtml(p.label) + ": " +
+               escapedHtml(plot.xName) + " " + shortNumber(p.x) + ", reliability " + fixedNumber(p.reliability, 4) +
                "</title></circle>\n";
     };
     for (const PlotPoint& p : plot.front) circle(p, "front", 3.5);
@@ -285,7 +281,7 @@ std::string plotLegend(const std::string& choice) {
 }  // namespace
 
 std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary) {
-    std::string body = "<pre class=\"summary\">" + escaped(summary) + "</pre>\n" + legend;
+    std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n" + legend;
     for (std::size_t t = 0; t < file.stages.size(); ++t) body += matrixTable(file.stages[t], check.stages[t], check);
     ReliabilityPlot plot;
     bool byCost = check.quantityIsCost();
@@ -310,18 +306,18 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
     }
     plot.descent = descentPoints(redoSteepestDescent(task));
     body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend("the student's choice") + plotSvg(plot);
-    return page(file.fileName + ": check of the dynamic-programming work", body);
+    return htmlDocument(file.fileName + ": check of the dynamic-programming work", body);
 }
 
 std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary) {
-    std::string body = "<pre class=\"summary\">" + escaped(summary) + "</pre>\n";
+    std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n";
     body += "<h2>Step table</h2>\n";
     std::size_t tableLines = check.run.rows.size() + 4;
     if (tableLines > pageStepTableLines && check.run.tableLines.size() == pageStepTableLines)
         body += "<p>The first " + std::to_string(check.run.tableLines.size()) + " of its " + std::to_string(tableLines) +
                 " lines are shown.</p>\n";
     body += "<pre class=\"step-table\">";
-    for (const std::string& line : check.run.tableLines) body += escaped(fromCp866(line)) + "\n";
+    for (const std::string& line : check.run.tableLines) body += escapedHtml(fromCp866(line)) + "\n";
     body += "</pre>\n";
     ReliabilityPlot plot;
     plot.front = frontPoints(check.answer.front, true);
@@ -333,7 +329,7 @@ std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const 
     if (check.answer.optimum) plot.optimum = allocationPoint(*check.answer.optimum, true, "optimum");
     if (check.answer.bestRow) plot.choice = allocationPoint(check.answer.bestRow->allocation, true, "best row");
     body += "<h2>Reliability against cost</h2>\n" + plotLegend("the best row of the table") + plotSvg(plot);
-    return page(report.fileName + ": check of the steepest-descent report", body);
+    return htmlDocument(report.fileName + ": check of the steepest-descent report", body);
 }
 
 }  // namespace korav

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "base/number_format.h"
+
 namespace korav {
 
 std::optional<std::string> reliabilityRefusal(float reliability) {
@@ -37,6 +39,12 @@ std::optional<std::string> positiveRefusal(float value) {
 std::optional<std::string> requiredReliabilityRefusal(float requiredReliability) {
     if (requiredReliability > 0 && requiredReliability < 1) return std::nullopt;
     return "a required reliability must lie above 0 and below 1 as a single";
+}
+
+std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int most) {
+    const ParsedInteger parsed = parseInteger(text);
+    if (parsed.status != ParseStatus::Ok || parsed.value < fewest || parsed.value > most) return std::nullopt;
+    return parsed.value;
 }
 
 }  // namespace korav

@@ -26,4 +26,8 @@ std::optional<std::string> positiveRefusal(float value);
 // 1 - q^n reaches 1 and the step table's single precision would meet it where no allocation does.
 std::optional<std::string> requiredReliabilityRefusal(float requiredReliability);
 
+// A whole number from fewest to most (at most 32767), as a count or a number of the lab is
+// written; nothing for any other text.
+std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int most);
+
 }  // namespace korav

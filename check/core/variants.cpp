@@ -1,5 +1,7 @@
 #include "check/core/variants.h"
 
+#include "check/core/value_rules.h"
+
 #include <random>
 #include <set>
 
@@ -12,6 +14,7 @@
 #include "check/core/output_files.h"
 #include "check/core/sd_summary.h"
 #include "check/core/text_numbers.h"
+#include "check/core/value_rules.h"
 #include "check/core/work_summary.h"
 
 namespace korav {
@@ -259,7 +262,7 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             }
             bool dp = fields[1] == "dpm";
             if (!dp && fields[1] != "sdm") refuse("the method is dpm or sdm, not \"" + fields[1] + "\"");
-            if (data.elements.size() < 3 || (dp && data.elements.size() > 6))
+            if (data.elements.size() < 3 || data.elements.size() > (dp ? 6u : 5u))
                 refuse("a variant has 3 to 6 subsystems (3 to 5 elements)");
             bool limited = data.costLimit || data.weightLimit;
             if (dp ? (!limited || data.requiredReliability || fields[2] != "reliability")
@@ -269,14 +272,13 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             if (dp)
                 for (const VariantElement& e : data.elements)
                     if (!e.weight) refuse("every element of a dynamic-programming variant has its weight");
+            std::optional<int> variantNumber = wholeNumberWithin(fields[0], 1, 32767);
+            if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
             LabVariant v = solveLabVariant(dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
-            ParsedSingle variantNumber = parseSingle(fields[0]);
-            v.number = static_cast<int>(variantNumber.value);
-            if (variantNumber.status != ParseStatus::Ok || v.number < 1 || static_cast<float>(v.number) != variantNumber.value)
-                refuse("\"" + fields[0] + "\" is no variant number");
+            v.number = *variantNumber;
             variants.push_back(std::move(v));
         } catch (const Failure& failure) {
-            failAtLine(failure::DeviceIoError, fileName, line, failure.detail().empty() ? failure.what() : failure.detail());
+            failAtLine(failure::DeviceIoError, fileName, line, failureText(failure));
         }
     }
     return variants;
@@ -408,7 +410,7 @@ int runVariantsCommand(const VariantsRequest& request, std::string& out, std::st
                ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
         return 0;
     } catch (const Failure& failure) {
-        errors += "korav-check: " + (failure.detail().empty() ? std::string(failure.what()) : failure.detail()) + "\n";
+        errors += "korav-check: " + failureText(failure) + "\n";
         return 2;
     }
 }

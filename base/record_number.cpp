@@ -1,5 +1,6 @@
 #include "base/record_number.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -133,8 +134,9 @@ ParsedSingle parseRecordSingle(std::string_view text) {
     }
     const float sign = negative ? -1.0f : 1.0f;
     if (significand == 0) return {ParseStatus::Ok, std::copysign(0.0f, sign)};
-    // Both factors exact in a double and one rounding to double then one to single: with 53
-    // bits against 24 the double rounding cannot move the result off the nearest single.
+    // Both factors exact in a double, so one rounding to double, then one to single. The second
+    // can only go wrong where the double stands exactly halfway between two singles (the text
+    // may lie just off that point): those go to the library's own reading below.
     static constexpr double exactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -143,7 +145,8 @@ ParsedSingle parseRecordSingle(std::string_view text) {
         const double scaled = decimalExponent < 0 ? whole / exactPowers[-decimalExponent]
                                                   : whole * exactPowers[decimalExponent];
         const float value = static_cast<float>(scaled);
-        if (std::isnormal(value)) return {ParseStatus::Ok, std::copysign(value, sign)};
+        const std::uint64_t belowSingle = std::bit_cast<std::uint64_t>(scaled) & ((std::uint64_t{1} << 29) - 1);
+        if (std::isnormal(value) && belowSingle != (std::uint64_t{1} << 28)) return {ParseStatus::Ok, std::copysign(value, sign)};
     }
     // The library reads the same text to the nearest single as well; its result is taken where
     // parseSingle itself would take it, for normal singles.

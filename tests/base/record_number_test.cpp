@@ -63,7 +63,9 @@ TEST(RecordNumber, ReadingOtherTextsIsTheGeneralReading) {
                                             "00012",  "1e5",   "1D5",     "1E",    "1E+",     "1E+00005",
                                             "1.5E+40", "1E-50", "-0",      "0.000", "1234567890123456789012",
                                             "1.4E-45", "abc",   "1.2.3",   "7 ",    " 7",      "inf",    "nan",
-                                            "3.4028235E+38",  "3.4028236E+38", "9007199254740993", "1e22", "1e23"};
+                                            "3.4028235E+38",  "3.4028236E+38", "9007199254740993", "1e22", "1e23",
+                                            // just above a halfway point whose double is the halfway point itself
+                                            "8.000000476837159"};
     auto expectSameReading = [](const std::string& text) {
         const ParsedSingle general = parseSingle(text), quick = parseRecordSingle(text);
         EXPECT_EQ(quick.status, general.status) << text;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -143,7 +142,7 @@ void Picture::append(std::string& out, float value) const {
 }
 
 bool Picture::appendWideWhole(std::string& out, float value) const {
-    if (!quick_ || layout_.hasPoint || layout_.decimals != 0) return false;
+    if (!quick_ || layout_.hasPoint) return false;
     // Singles of this size are whole numbers exactly held by a 64-bit integer, so their digits
     // are the exact decimal.
     const float magnitude = std::fabs(value);

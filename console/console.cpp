@@ -82,17 +82,9 @@ struct Console::Channel {
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
 // A console that ends without endProgram (a failure or a lost terminal unwinding to the program
-// entry) puts in place what was written as it went and drops every settings write that was not
-// closed: the file keeps its old content rather than a half-made one.
-Console::~Console() {
-    for (std::unique_ptr<Channel>& open : channels_) {
-        if (open && open->mode == FileMode::AtomicOutput) open.reset();
-    }
-    try {
-        closeAllFiles();
-    } catch (...) {
-    }
-}
+// entry) leaves each open file to finish as its kind says: a report or work file is put in
+// place with the whole lines written so far, a settings write that was not closed is dropped.
+Console::~Console() = default;
 
 // Screen.
 

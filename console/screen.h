@@ -53,7 +53,7 @@ public:
     std::uint64_t version() const { return version_; }
     std::uint64_t rowVersion(int row) const { return rowVersions_[row - 1]; }
     std::uint64_t paletteVersion() const { return paletteVersion_; }
-    // How many times rows have moved up, so line editing can follow its echo.
+    // How many times rows have moved up (line input never scrolls them).
     std::uint64_t scrollCount() const { return scrollCount_; }
 
     // Rows as UTF-8 text (trailing blanks kept), one line a row, each ended by "\n".

@@ -84,10 +84,10 @@ private:
     int outputFd_;
     terminal::ColourDepth depth_ = terminal::ColourDepth::None;
     std::array<wchar_t, 256> glyphs_{};
-    std::array<short, 256> pairs_{};
+    std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 while not made
     terminal::ControlStrings controls_;
     bool cellOutput_ = false;    // the changed cells can be drawn without curses
-    bool lastCellSafe_ = false;  // writing the bottom right cell does not scroll  // by foreground * 16 + background; 0 while not made
+    bool lastCellSafe_ = false;  // writing the bottom right cell does not scroll
     short nextPair_ = 1;
 
     std::array<std::array<terminal::CellAppearance, ScreenModel::Columns>, ScreenModel::Rows> drawn_{};

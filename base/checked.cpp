@@ -29,8 +29,11 @@ long double checkedDivide(long double numerator, long double denominator) {
 
 std::int16_t toInteger16(long double value) {
     if (std::isnan(value)) throw Failure(failure::Overflow, "not a number");
-    long double rounded = nearestHalfToEven(value);
-    if (rounded < -32768.0L || rounded > 32767.0L) throw Failure(failure::Overflow, "beyond the 16-bit range");
+    // lrint rounds as nearbyint does, halves to the even one, in one instruction; the step
+    // counter goes through here several times a step and a report row.
+    if (!(std::fabs(value) < 65536.0L)) throw Failure(failure::Overflow, "beyond the 16-bit range");
+    const long rounded = std::lrint(value);
+    if (rounded < -32768 || rounded > 32767) throw Failure(failure::Overflow, "beyond the 16-bit range");
     return static_cast<std::int16_t>(rounded);
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -131,6 +132,33 @@ void FirstStageToFile(benchmark::State& state) {
     state.counters["record_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(FirstStageToFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The same step with the pieces handed to nothing: the computation alone (the matrix combined and
+// its record formatted by the program's threads), which the file's bytes then follow. Its bound is
+// the memset of as many bytes, so the ratio says how far the formatting is from plain copying.
+void FirstStageComputation(benchmark::State& state) {
+    const bool whole = state.range(0) == 1;
+    const AllocationTable a = whole ? fullTable(10, 1, 0.93f) : tableA();
+    const AllocationTable b = whole ? fullTable(20, 3, 0.97f) : tableB();
+    std::size_t bytes = 0;
+    std::vector<char> memory(stageRecordText(1, a, b, CombinationMatrix(a, b)).size(), 1);
+    timeAgainstBound(
+        state,
+        [&] {
+            CombinationMatrix matrix(a, b);
+            writeStageRecord(1, a, b, matrix, [&](std::string_view piece) {
+                bytes += piece.size();
+                benchmark::DoNotOptimize(piece.data());
+            });
+        },
+        [&] {
+            std::memset(memory.data(), static_cast<int>(bytes & 0x7f), memory.size());
+            benchmark::DoNotOptimize(memory.data());
+            benchmark::ClobberMemory();
+        });
+    state.counters["record_MB"] = static_cast<double>(memory.size()) / 1e6;
+}
+BENCHMARK(FirstStageComputation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // N = 3: the final stage pairs the 999-row composite with subsystem 3, and the choice is the
 // last cell of each stage, so every pass reads and scans whole records.

@@ -57,19 +57,12 @@ std::string SdReport::heading() const {
 
 namespace {
 
-constexpr std::string_view countText = "####│"_cp;
-constexpr std::string_view gainText = "##.####│"_cp;
 constexpr std::string_view rowBorder = "║"_cp;
-const Picture countPicture(countText);
-const Picture gainPicture(gainText);
+const Picture countPicture("####│"_cp);
+const Picture gainPicture("##.####│"_cp);
 const Picture stepPicture("###│"_cp);
 const Picture reliabilityPicture("#.####│"_cp);
 const Picture costPicture("####║"_cp);
-// The bytes of a count field and of a gain field when the value fits them, after the border
-// that starts a row.
-constexpr std::size_t countWidth = countText.size();
-constexpr std::size_t gainWidth = gainText.size();
-constexpr std::size_t rowStart = rowBorder.size();
 
 bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
@@ -88,49 +81,58 @@ void appendFourDecimals(std::string& line, const Picture& picture, float value) 
 
 }  // namespace
 
-bool SdReport::appendRow(std::string& line, long column) const {
-    const bool last = column == tables_.lastColumn();
+void SdReport::appendRow(RowText& row, long column, bool last) const {
     const std::span<const float> counts = tables_.count.subsystems(column);
     const std::span<const float> gains = tables_.gain.subsystems(column);
     const auto n = static_cast<std::size_t>(problem_.elementCount);
-    line += rowBorder;
-    for (std::size_t k = 0; k < n; ++k) countPicture.append(line, counts[k]);
-    const bool countsFit = line.size() == rowStart + countWidth * n;
+    row.line.clear();
+    row.fieldStarts.clear();
+    row.line += rowBorder;
     for (std::size_t k = 0; k < n; ++k) {
-        if (last)
-            line += "-------│"_cp;
-        else
-            appendFourDecimals(line, gainPicture, gains[k]);
+        row.fieldStarts.push_back(row.line.size());
+        countPicture.append(row.line, counts[k]);
     }
-    const bool fieldsFit = countsFit && line.size() == rowStart + (countWidth + gainWidth) * n;
-    appendRowEnd(line, column);
-    return fieldsFit;
+    for (std::size_t k = 0; k < n; ++k) {
+        row.fieldStarts.push_back(row.line.size());
+        if (last)
+            row.line += "-------│"_cp;
+        else
+            appendFourDecimals(row.line, gainPicture, gains[k]);
+    }
+    row.fieldStarts.push_back(row.line.size());
+    appendRowEnd(row.line, column);
 }
 
-bool SdReport::rewriteRow(std::string& line, long column) const {
+// A field of another width moves the fields behind it; the "%" form of a count past 9999 does.
+void SdReport::RowText::replaceField(std::size_t field, std::string_view text) {
+    const std::size_t start = fieldStarts[field];
+    const std::size_t width = fieldStarts[field + 1] - start;
+    line.replace(start, width, text);
+    if (text.size() == width) return;
+    for (std::size_t later = field + 1; later < fieldStarts.size(); ++later) fieldStarts[later] += text.size() - width;
+}
+
+void SdReport::rewriteRow(RowText& row, long column) const {
     const std::span<const float> counts = tables_.count.subsystems(column);
     const std::span<const float> previousCounts = tables_.count.subsystems(column - 1);
     const std::span<const float> gains = tables_.gain.subsystems(column);
     const std::span<const float> previousGains = tables_.gain.subsystems(column - 1);
     const auto n = static_cast<std::size_t>(problem_.elementCount);
-    std::string field;
+    row.line.resize(row.fieldStarts.back());
+    std::string& field = row.field;
     for (std::size_t k = 0; k < n; ++k) {
         if (sameBits(counts[k], previousCounts[k])) continue;
         field.clear();
         countPicture.append(field, counts[k]);
-        if (field.size() != countWidth) return false;
-        line.replace(rowStart + countWidth * k, countWidth, field);
+        row.replaceField(k, field);
     }
     for (std::size_t k = 0; k < n; ++k) {
         if (sameBits(gains[k], previousGains[k])) continue;
         field.clear();
         appendFourDecimals(field, gainPicture, gains[k]);
-        if (field.size() != gainWidth) return false;
-        line.replace(rowStart + countWidth * n + gainWidth * k, gainWidth, field);
+        row.replaceField(n + k, field);
     }
-    line.resize(rowStart + (countWidth + gainWidth) * n);
-    appendRowEnd(line, column);
-    return true;
+    appendRowEnd(row.line, column);
 }
 
 void SdReport::appendRowEnd(std::string& line, long column) const {
@@ -139,21 +141,21 @@ void SdReport::appendRowEnd(std::string& line, long column) const {
     costPicture.append(line, tables_.systemCost[column - 1]);
 }
 
-// One line buffer serves every row (a row of n = 1000 is 13 kB). A step changes one count and
-// one gain, and the same bits give the same text: a row whose count and gain fields all have
-// their width is made from the row before it by writing again the fields whose values changed.
+// One row buffer serves every row (a row of n = 1000 is 13 kB). A step changes one count and
+// one gain, and the same bits give the same text: each row but the first and the last is made
+// from the row before it by writing again the fields whose values changed.
 void SdReport::writeTable(const std::function<void(std::string_view)>& writeLine) const {
     writeLine(border("╔"_cp, "╤"_cp, "╗"_cp));
     writeLine(heading());
     writeLine(border("╟"_cp, "╪"_cp, "╢"_cp));
-    std::string line;
-    bool previousFits = false;
-    for (long column = 1; column <= tables_.lastColumn(); ++column) {
-        if (!(previousFits && column != tables_.lastColumn() && rewriteRow(line, column))) {
-            line.clear();
-            previousFits = appendRow(line, column);
-        }
-        writeLine(line);
+    RowText row;
+    const long lastColumn = tables_.lastColumn();
+    for (long column = 1; column <= lastColumn; ++column) {
+        if (column == 1 || column == lastColumn)
+            appendRow(row, column, column == lastColumn);
+        else
+            rewriteRow(row, column);
+        writeLine(row.line);
     }
     writeLine(border("╚"_cp, "╧"_cp, "╝"_cp));
 }

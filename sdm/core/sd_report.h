@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/cp866.h"
 #include "base/report_copy.h"
@@ -37,11 +38,18 @@ public:
 private:
     std::string border(std::string_view left, std::string_view joint, std::string_view right) const;
     std::string heading() const;
-    // Appends the row of a column; true when its count and gain fields all have their width.
-    bool appendRow(std::string& line, long column) const;
-    // Makes the row of the column before, held in line, the row of this one; false (line left
-    // unusable) when a field that changed does not have its width.
-    bool rewriteRow(std::string& line, long column) const;
+    // A table row and where its fields stand: fieldStarts holds the starts of the n count and n
+    // gain fields and then the end of the last.
+    struct RowText {
+        std::string line;
+        std::vector<std::size_t> fieldStarts;
+        std::string field;
+        void replaceField(std::size_t field, std::string_view text);
+    };
+    // Makes the row of a column (the last one, J, without gains).
+    void appendRow(RowText& row, long column, bool last) const;
+    // Makes the row of the column before, held in row, the row of this one.
+    void rewriteRow(RowText& row, long column) const;
     void appendRowEnd(std::string& line, long column) const;
 
     const SdProblem& problem_;

@@ -14,28 +14,18 @@ long double nearestHalfToEven(long double value) { return std::nearbyint(value);
 
 }  // namespace
 
-float storeSingle(long double value) {
-    if (std::isnan(value) || std::fabs(value) > static_cast<long double>(std::numeric_limits<float>::max()))
-        throw Failure(failure::Overflow, "value beyond the single range");
-    float stored = static_cast<float>(value);
-    if (std::isinf(stored)) throw Failure(failure::Overflow, "value beyond the single range");
-    return stored;
-}
+namespace detail {
 
-long double checkedDivide(long double numerator, long double denominator) {
-    if (denominator == 0) throw Failure(failure::DivisionByZero);
-    return numerator / denominator;
-}
+void failBeyondSingle() { throw Failure(failure::Overflow, "value beyond the single range"); }
 
-std::int16_t toInteger16(long double value) {
+void failDivisionByZero() { throw Failure(failure::DivisionByZero); }
+
+void failBeyondInteger16(long double value) {
     if (std::isnan(value)) throw Failure(failure::Overflow, "not a number");
-    // lrint rounds as nearbyint does, halves to the even one, in one instruction; the step
-    // counter goes through here several times a step and a report row.
-    if (!(std::fabs(value) < 65536.0L)) throw Failure(failure::Overflow, "beyond the 16-bit range");
-    const long rounded = std::lrint(value);
-    if (rounded < -32768 || rounded > 32767) throw Failure(failure::Overflow, "beyond the 16-bit range");
-    return static_cast<std::int16_t>(rounded);
+    throw Failure(failure::Overflow, "beyond the 16-bit range");
 }
+
+}  // namespace detail
 
 long long integerPart(long double value) {
     long double whole = std::floor(value);

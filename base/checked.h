@@ -13,12 +13,38 @@
 
 namespace korav {
 
+namespace detail {
+[[noreturn, gnu::cold]] void failBeyondSingle();
+[[noreturn, gnu::cold]] void failDivisionByZero();
+[[noreturn, gnu::cold]] void failBeyondInteger16(long double value);
+}  // namespace detail
+
+// These three stand in every step of a run: their failures are calls of their own, so the rest
+// is inlined.
+
 // The value rounded to a single for storing; beyond the single range (or not a number) is 6.
-float storeSingle(long double value);
+inline float storeSingle(long double value) {
+    if (!(__builtin_fabsl(value) <= static_cast<long double>(__FLT_MAX__))) detail::failBeyondSingle();
+    return static_cast<float>(value);
+}
 // numerator / denominator; a zero denominator is 11.
-long double checkedDivide(long double numerator, long double denominator);
+inline long double checkedDivide(long double numerator, long double denominator) {
+    if (denominator == 0) detail::failDivisionByZero();
+    return numerator / denominator;
+}
 // The nearest 16-bit integer, halves to the even one; outside -32768..32767 is 6.
-std::int16_t toInteger16(long double value);
+inline std::int16_t toInteger16(long double value) {
+    if (!(__builtin_fabsl(value) <= 32768.5L)) detail::failBeyondInteger16(value);
+    // Added to 1.5 * 2^63 the value lands where the last place is 1, so the sum is rounded to a
+    // whole number in the default mode, halves to the even one (the constant is even); the
+    // difference is then exact.
+    constexpr long double wholeUnits = 0x1.8p63L;
+    const long double rounded = (value + wholeUnits) - wholeUnits;
+    if (rounded < -32768.0L || rounded > 32767.0L) detail::failBeyondInteger16(value);
+    // Through a double, which holds the whole number exactly: a long double goes to an integer
+    // only with the rounding mode changed and back.
+    return static_cast<std::int16_t>(static_cast<double>(rounded));
+}
 
 // The whole part of the value, rounded down (INT): -0.5 gives -1. Not a number, or beyond
 // what a 64-bit integer holds, is 6.
@@ -67,9 +93,11 @@ public:
 private:
     std::string range() const { return std::to_string(first_) + ".." + std::to_string(last_); }
     std::size_t offset(long index) const {
-        if (!contains(index))
-            throw Failure(failure::SubscriptOutOfRange, name_ + "(" + std::to_string(index) + ") outside " + range());
+        if (!contains(index)) failOutside(index);
         return static_cast<std::size_t>(index - first_);
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void failOutside(long index) const {
+        throw Failure(failure::SubscriptOutOfRange, name_ + "(" + std::to_string(index) + ") outside " + range());
     }
 
     long first_ = 0, last_ = -1;
@@ -117,11 +145,14 @@ private:
                ".." + std::to_string(lastColumn_);
     }
     std::size_t offset(long row, long column) const {
-        if (!contains(row, column))
-            throw Failure(failure::SubscriptOutOfRange, name_ + "(" + std::to_string(row) + ", " +
-                                                            std::to_string(column) + ") outside " + range());
+        if (!contains(row, column)) failOutside(row, column);
         return static_cast<std::size_t>(row - firstRow_) * static_cast<std::size_t>(lastColumn_ - firstColumn_ + 1) +
                static_cast<std::size_t>(column - firstColumn_);
+    }
+
+    [[noreturn, gnu::cold, gnu::noinline]] void failOutside(long row, long column) const {
+        throw Failure(failure::SubscriptOutOfRange, name_ + "(" + std::to_string(row) + ", " + std::to_string(column) +
+                                                        ") outside " + range());
     }
 
     long firstRow_ = 0, lastRow_ = -1, firstColumn_ = 0, lastColumn_ = -1;

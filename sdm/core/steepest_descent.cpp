@@ -13,6 +13,13 @@ long double subsystemProbability(long double failure, long double elements) {
     return 1.0L - std::pow(failure, elements);
 }
 
+// Whether 1 - q^m is surely 1 without the power: it is for every q^m up to 2^-65 (that half of
+// the last place rounds to the even 1). Below an m log2 q of -67, q^m is under 2^-66 despite the
+// double logarithm's error, and the power function is off by far less than a factor of two.
+bool roundsToOne(double failureLog2, long double elements) {
+    return static_cast<double>(elements) * failureLog2 < -67;
+}
+
 }  // namespace
 
 void SteepestDescent::setInitialSystemValues() {
@@ -31,8 +38,12 @@ const SteepestDescent::SubsystemProbabilities& SteepestDescent::probabilitiesOf(
     const long double m = elements;
     if (kept.elements == m) return kept;
     const long double failure = 1.0L - problem_.probability[subsystem];
-    kept.withElements = kept.elements + 1 == m ? kept.withOneMore : subsystemProbability(failure, m);
-    kept.withOneMore = subsystemProbability(failure, m + 1);
+    if (std::isnan(kept.failureLog2)) kept.failureLog2 = std::log2(static_cast<double>(failure));
+    auto probability = [&](long double elements) {
+        return roundsToOne(kept.failureLog2, elements) ? 1.0L : subsystemProbability(failure, elements);
+    };
+    kept.withElements = kept.elements + 1 == m ? kept.withOneMore : probability(m);
+    kept.withOneMore = probability(m + 1);
     kept.elements = m;
     return kept;
 }

@@ -48,6 +48,7 @@ private:
         long double elements = std::numeric_limits<long double>::quiet_NaN();  // none kept yet
         long double withElements = 0;
         long double withOneMore = 0;
+        double failureLog2 = std::numeric_limits<double>::quiet_NaN();  // log2 q, once needed
     };
     const SubsystemProbabilities& probabilitiesOf(long subsystem, float elements);
     float gainOf(long subsystem, float elements);

@@ -35,7 +35,9 @@ TEST(CheckedArithmetic, SixteenBitConversionRoundsHalvesToEven) {
     };
     const Case cases[] = {{0.5L, 0},       {1.5L, 2},        {2.5L, 2},       {-2.5L, -2},
                           {32767.0L, 32767}, {32767.49L, 32767}, {32767.5L, 0x10000}, {-32768.0L, -32768},
-                          {-32768.5L, -32768}, {-32768.51L, 0x10000}, {1e30L, 0x10000}};
+                          {-32768.5L, -32768}, {-32768.51L, 0x10000}, {1e30L, 0x10000},
+                          {0.5L + 0x1p-62L, 1}, {2.5L - 0x1p-62L, 2}, {-1.5L, -2}, {-0.5L, 0},
+                          {32768.5L, 0x10000}, {std::numeric_limits<long double>::infinity(), 0x10000}};
     for (const Case& c : cases) {
         if (c.expected == 0x10000)
             EXPECT_EQ(failureOf([&] { toInteger16(c.value); }), 6) << static_cast<double>(c.value);

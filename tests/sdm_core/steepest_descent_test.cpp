@@ -351,3 +351,22 @@ TEST(SteepestDescent, CarryingGainsOverGivesTheTablesAndFailuresOfComputingEvery
     }
     EXPECT_GT(failures, 100) << "the failures are compared too";
 }
+
+// The run skips the power where m log2 q is below -67 and takes 1 - q^m as 1: on this library's
+// power, every such count of a step (up to 32 768) of random and extreme probabilities gives 1,
+// and the count just before the skip still gives the power's own value.
+TEST(SteepestDescent, PowersSkippedAsTooSmallLeaveExactlyOne) {
+    std::mt19937 random(66);
+    std::vector<float> probabilities = {1.0f, 0.999999f, 0.5f, 0.9f, 0.1f, 1e-3f, 1e-7f};
+    for (int k = 0; k < 200000; ++k) probabilities.push_back(std::uniform_real_distribution<float>(0, 1)(random));
+    for (float probability : probabilities) {
+        const long double failure = 1.0L - probability;
+        const double failureLog2 = std::log2(static_cast<double>(failure));
+        const double firstSkipped = std::floor(-67 / failureLog2) + 1;
+        if (!(firstSkipped <= 32768)) continue;
+        for (double m = std::max(1.0, firstSkipped); m <= std::min(32768.0, firstSkipped + 3); ++m) {
+            ASSERT_LT(m * failureLog2, -67);
+            ASSERT_EQ(1.0L - std::pow(failure, static_cast<long double>(m)), 1.0L) << probability << "^" << m;
+        }
+    }
+}

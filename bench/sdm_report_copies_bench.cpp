@@ -77,8 +77,9 @@ double secondsOf(const auto& work) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The fastest of three writes of the file's bytes with one fwrite, the file closed each time.
-double fwriteSeconds(const std::filesystem::path& file) {
+// The fastest of three writes of the file's bytes with one fwrite, the file closed each time;
+// synced, the bytes are also sent to the disk before the close, as the program's files are.
+double fwriteSeconds(const std::filesystem::path& file, bool synced) {
     std::string bytes(std::filesystem::file_size(file), '\0');
     std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     double best = 1e9;
@@ -86,6 +87,10 @@ double fwriteSeconds(const std::filesystem::path& file) {
         best = std::min(best, secondsOf([&] {
                             std::FILE* out = std::fopen("fwrite.bin", "wb");
                             std::fwrite(bytes.data(), 1, bytes.size(), out);
+                            if (synced) {
+                                std::fflush(out);
+                                ::fsync(::fileno(out));
+                            }
                             std::fclose(out);
                         }));
     }
@@ -93,18 +98,21 @@ double fwriteSeconds(const std::filesystem::path& file) {
     return best;
 }
 
-void addRatio(benchmark::State& state, double fastest, const std::filesystem::path& file) {
-    const double bound = fwriteSeconds(file);
+// A file the program sends to the disk (the report, not the viewer's copy) is also held to the
+// synced fwrite.
+void addRatio(benchmark::State& state, double fastest, const std::filesystem::path& file, bool synced) {
+    const double bound = fwriteSeconds(file, false);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
     state.counters["fwrite_ms"] = bound * 1e3;
     state.counters["ratio_to_fwrite"] = fastest / bound;
+    if (synced) state.counters["ratio_to_synced_fwrite"] = fastest / fwriteSeconds(file, true);
 }
 
 // The fastest of the iterations of the work, against one fwrite of the file it made.
-void timeAgainstFwrite(benchmark::State& state, const auto& work, const std::filesystem::path& made) {
+void timeAgainstFwrite(benchmark::State& state, const auto& work, const std::filesystem::path& made, bool synced) {
     double fastest = 1e9;
     for (auto _ : state) fastest = std::min(fastest, secondsOf(work));
-    addRatio(state, fastest, made);
+    addRatio(state, fastest, made, synced);
 }
 
 // The report written through a console of its own.
@@ -118,7 +126,7 @@ void reportFile(benchmark::State& state) {
     BenchDirectory directory;
     const SdProblem problem = bench::fullTableProblem(state);
     const StepTables tables = computedTables(problem);
-    timeAgainstFwrite(state, [&] { writeReport(problem, tables); }, "report.sav");
+    timeAgainstFwrite(state, [&] { writeReport(problem, tables); }, "report.sav", true);
 }
 
 void viewerCopy(benchmark::State& state) {
@@ -128,7 +136,7 @@ void viewerCopy(benchmark::State& state) {
     timeAgainstFwrite(state, [] {
         std::ifstream in("report.sav", std::ios::binary);
         writeViewerCopy(in, "copy.txt");
-    }, "copy.txt");
+    }, "copy.txt", false);
 }
 
 // After Y: the tables made at the task question are run, the report written and the viewer's

@@ -127,7 +127,12 @@ AnswerKey solveVariant(const Variant& variant) {
         }
         key.descentTask = task;
         key.descent = redoSteepestDescent(task);
-        key.descentBestRow = bestTableRow(task, key.descent);
+        RowWeightLimit weightLimit;
+        if (variant.weightLimit) {
+            for (const VariantElement& e : variant.elements) weightLimit.weights.push_back(e.weight.value_or(0));
+            weightLimit.limit = *variant.weightLimit;
+        }
+        key.descentBestRow = bestTableRow(task, key.descent, weightLimit);
     }
     buildStages(variant, key);
 
@@ -182,7 +187,9 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
         if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
         if (key.descentBestRow)
             out += allocationLine("best row of the table (step " + std::to_string(key.descentBestRow->step) + "): ",
-                                  key.descentBestRow->allocation, true, false);
+                                  key.descentBestRow->allocation, true, withWeight);
+        else if (withWeight && key.descent.failure.empty())
+            out += "best row of the table: none within the weight limit\n";
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {

@@ -185,19 +185,30 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension, const TableLin
     return run;
 }
 
-std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run) {
+std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run, const RowWeightLimit& weightLimit) {
+    // A row's weight: one element of each subsystem and the steps before it.
+    long double weight = 0;
+    for (float w : weightLimit.weights) weight += w;
     std::optional<std::size_t> best;
+    long double bestWeight = 0;
     for (std::size_t r = 0; r < run.rows.size(); ++r) {
+        if (r > 0 && !weightLimit.weights.empty())
+            weight += weightLimit.weights[static_cast<std::size_t>(run.chosen[r - 1])];
         const DescentRow& row = run.rows[r];
-        bool fits = task.kind == TaskKind::MinCost ? row.tableReliability >= task.requirement
-                                                   : row.allocation.cost <= task.requirement;
-        if (!fits) continue;
-        if (!best || row.allocation.reliability > run.rows[*best].allocation.reliability) best = r;
-        if (task.kind == TaskKind::MinCost) break;  // the first row that meets the requirement
+        const bool light = !weightLimit.limit || weight <= *weightLimit.limit;
+        if (task.kind == TaskKind::MinCost) {
+            // The first row that meets the requirement; every later row weighs more.
+            if (row.tableReliability < task.requirement) continue;
+            if (light) best = r, bestWeight = weight;
+            break;
+        }
+        if (row.allocation.cost > task.requirement || !light) continue;
+        if (!best || row.allocation.reliability > run.rows[*best].allocation.reliability) best = r, bestWeight = weight;
     }
     if (!best) return std::nullopt;
     DescentRow row = run.rows[*best];
     row.allocation.elements = run.elementsAt(*best);
+    if (weightLimit.limit) row.allocation.weight = bestWeight;
     return row;
 }
 

@@ -40,6 +40,14 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     Outcome weighed = run({"--solve", "--cost-limit", "105", "--weight-limit", "7", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
     EXPECT_NE(weighed.out.find("\noptimum: 1 1 3  reliability 0.6300  cost 105  weight 7\n"), std::string::npos)
         << weighed.out;
+    // The table's most reliable row within the cost, 1 2 2, weighs 8: the best row is the one
+    // within both limits, and the gap to the optimum is no gain.
+    EXPECT_NE(weighed.out.find("best row of the table (step 1): 1 1 2  reliability 0.5400  cost 85  weight 6\n"),
+              std::string::npos);
+    EXPECT_NE(weighed.out.find("the best row of the table is 0.0900 below in reliability (14.29 %)"), std::string::npos);
+    Outcome tooLight = run({"--solve", "--cost-limit", "105", "--weight-limit", "4.5", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
+    EXPECT_NE(tooLight.out.find("best row of the table: none within the weight limit\n"), std::string::npos)
+        << tooLight.out;
 }
 
 TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {

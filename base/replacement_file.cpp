@@ -132,6 +132,7 @@ void ReplacementFile::flush() {
 }
 
 void ReplacementFile::write(std::string_view bytes) {
+    if (finished_) throw fileFailure(failure::DeviceIoError, path_, EBADF);
     if (writeError_ == 0 && bytes.size() > BufferCapacity - buffered_.load()) flush();
     if (writeError_ == 0 && bytes.size() > BufferCapacity) writeOut(bytes.data(), bytes.size(), flushed_.load());
     if (writeError_ != 0) throw fileFailure(failure::DeviceIoError, path_, writeError_);
@@ -165,18 +166,27 @@ void ReplacementFile::putInPlace() {
         ::unlink(newPath_.c_str());
     }
     unlist();
+    buffer_.reset();  // a file read back after it was put in place may be kept a long while
     if (renameError != 0) throw fileFailure(failure::PathFileAccessError, path_, renameError);
     if (error != 0) throw fileFailure(failure::DeviceIoError, path_, error);
 }
 
 std::string ReplacementFile::readBack() const {
     std::string content;
+    if (int error = readToEnd(fd_, content, ReadFrom::Start); error != 0) throw fileFailure(failure::DeviceIoError, path_, error);
+    return content;
+}
+
+int readToEnd(int fd, std::string& content, ReadFrom from) {
+    const std::size_t start = content.size();
     char chunk[65536];
     for (;;) {
-        ssize_t got = ::pread(fd_, chunk, sizeof chunk, static_cast<off_t>(content.size()));
+        const ssize_t got = from == ReadFrom::Start
+                                ? ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(content.size() - start))
+                                : ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fileFailure(failure::DeviceIoError, path_, errno);
-        if (got == 0) return content;
+        if (got < 0) return errno;
+        if (got == 0) return 0;
         content.append(chunk, static_cast<std::size_t>(got));
     }
 }

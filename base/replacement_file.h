@@ -12,6 +12,12 @@ namespace korav {
 // A failure on a file names the file and, when the system gave one, the reason.
 Failure fileFailure(int number, const std::string& path, int error);
 
+// Where readToEnd starts: where the descriptor stands, or at the file's start without moving it.
+enum class ReadFrom { Position, Start };
+// Appends what the descriptor gives up to its end to content: 0, or the errno of the read that
+// failed (content then holds what came before it).
+int readToEnd(int fd, std::string& content, ReadFrom from);
+
 // What becomes of a file still being written when the program is ended by a signal or leaves
 // it unfinished.
 enum class WhenUnfinished {
@@ -32,7 +38,8 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Failure 57 when the bytes cannot be written; every later write fails the same way.
+    // Failure 57 when the bytes cannot be written, or the file is already in place; every later
+    // write fails the same way.
     void write(std::string_view bytes);
     // Writes out the rest and renames the file over its name. A file whose writing failed is put
     // in place with the whole lines that reached it (KeepWholeLines) or dropped (KeepOldFile).

@@ -47,19 +47,9 @@ std::string readWholeFile(const std::filesystem::path& path) {
         throw fileFailure(missing ? failure::FileNotFound : failure::PathFileAccessError, path.string(), error);
     }
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int error = errno;
-            ::close(fd);
-            throw fileFailure(failure::DeviceIoError, path.string(), error);
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
+    const int error = readToEnd(fd, content, ReadFrom::Position);
     ::close(fd);
+    if (error != 0) throw fileFailure(failure::DeviceIoError, path.string(), error);
     return content;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/cp866.h"
+#include "base/replacement_file.h"
 #include "console/keys.h"
 
 namespace korav {
@@ -99,13 +100,7 @@ void ScriptedDevice::idle(const ScreenModel& screen, std::chrono::nanoseconds du
 
 void ScriptedDevice::print(int printerCopyFile) {
     std::string copy;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(printerCopyFile, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        copy.append(buffer, static_cast<std::size_t>(got));
-    }
+    readToEnd(printerCopyFile, copy, ReadFrom::Position);
     printJobs_.push_back(std::move(copy));
 }
 

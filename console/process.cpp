@@ -37,47 +37,27 @@ public:
     }
 
 private:
-    // SIGPIPE: a program that ends without reading all of its input must not kill this one.
-    static constexpr int signals_[] = {SIGINT, SIGQUIT, SIGPIPE};
+    static constexpr int signals_[] = {SIGINT, SIGQUIT};
     struct sigaction saved_[std::size(signals_)] {};
 };
 
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;  // the program closed its input; its exit status tells the rest
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+}  // namespace
 
-// The program's standard input is the bytes (through a pipe), or the open file, or neither.
-int runWithInput(const std::vector<std::string>& argv, std::optional<std::string_view> standardInput,
-                 int standardInputFile) {
+int runProcess(const std::vector<std::string>& argv, int standardInputFile) {
     if (argv.empty() || argv[0].empty()) return CannotStart;
     // Everything the child needs is prepared before fork: it only calls async-signal-safe functions.
     std::vector<char*> arguments;
     for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
 
-    int inputPipe[2] = {-1, -1};
-    if (standardInput && ::pipe2(inputPipe, O_CLOEXEC) != 0) return CannotStart;
-
     IgnoredWhileWaiting ignored;
     pid_t child = ::fork();
     if (child == 0) {
         ignored.resetInChild();
-        if (standardInput && ::dup2(inputPipe[0], STDIN_FILENO) < 0) ::_exit(CannotStart);
-        if (standardInputFile >= 0 && ::dup2(standardInputFile, STDIN_FILENO) < 0) ::_exit(CannotStart);
+        if (standardInputFile != sharedStandardInput && ::dup2(standardInputFile, STDIN_FILENO) < 0)
+            ::_exit(CannotStart);
         ::execvp(arguments[0], arguments.data());
         ::_exit(CannotStart);
-    }
-    if (standardInput) {
-        ::close(inputPipe[0]);
-        if (child > 0) writeAll(inputPipe[1], *standardInput);
-        ::close(inputPipe[1]);
     }
     if (child < 0) return CannotStart;
 
@@ -88,16 +68,6 @@ int runWithInput(const std::vector<std::string>& argv, std::optional<std::string
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return CannotStart;
-}
-
-}  // namespace
-
-int runProcess(const std::vector<std::string>& argv, std::optional<std::string_view> standardInput) {
-    return runWithInput(argv, standardInput, -1);
-}
-
-int runProcess(const std::vector<std::string>& argv, int standardInputFile) {
-    return runWithInput(argv, std::nullopt, standardInputFile);
 }
 
 }  // namespace korav

@@ -562,7 +562,7 @@ void TerminalDevice::print(int printerCopyFile) {
 }
 
 int TerminalDevice::runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) {
-    if (mode_ != Mode::FullScreen) return runProcess(argv, std::nullopt);
+    if (mode_ != Mode::FullScreen) return runProcess(argv);
     def_prog_mode();
     terminal::disarmRestore();
     endwin();
@@ -573,7 +573,7 @@ int TerminalDevice::runCommand(const std::vector<std::string>& argv, const Scree
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
     sigaction(SIGTSTP, &standard, &saved);
-    int status = runProcess(argv, std::nullopt);
+    int status = runProcess(argv);
     sigaction(SIGTSTP, &saved, nullptr);
     mode_ = Mode::FullScreen;
     terminal::armRestore();

@@ -57,41 +57,33 @@ private:
 }  // namespace
 
 TEST_F(RunProcess, ReportsTheExitStatus) {
-    EXPECT_EQ(runProcess({"sh", "-c", "exit 0"}, std::nullopt), 0);
-    EXPECT_EQ(runProcess({"sh", "-c", "exit 3"}, std::nullopt), 3);
-    EXPECT_EQ(runProcess({"sh", "-c", "kill -TERM $$"}, std::nullopt), 128 + SIGTERM);
-    EXPECT_EQ(runProcess({"korav-no-such-program"}, std::nullopt), 127);
-    EXPECT_EQ(runProcess({"/nonexistent/program"}, std::nullopt), 127);
-    EXPECT_EQ(runProcess({}, std::nullopt), 127);
-}
-
-TEST_F(RunProcess, HandsTheBytesUnchangedToStandardInput) {
-    std::string copy = "\xC0\xC1 \x8A\xAE\xE0\xA0\xA2\xA5\xAB\xAB\xA8\xAD\xA0\r\n\x0C\r\n";
-    copy += std::string(1, '\0') + "end";
-    EXPECT_EQ(runProcess({"sh", "-c", "cat > copy.txt"}, copy), 0);
-    EXPECT_EQ(fileContent("copy.txt"), copy);
+    EXPECT_EQ(runProcess({"sh", "-c", "exit 0"}), 0);
+    EXPECT_EQ(runProcess({"sh", "-c", "exit 3"}), 3);
+    EXPECT_EQ(runProcess({"sh", "-c", "kill -TERM $$"}), 128 + SIGTERM);
+    EXPECT_EQ(runProcess({"korav-no-such-program"}), 127);
+    EXPECT_EQ(runProcess({"/nonexistent/program"}), 127);
+    EXPECT_EQ(runProcess({}), 127);
 }
 
 TEST_F(RunProcess, ReadsAnOpenFileAsStandardInput) {
-    const std::string copy = std::string(3 << 20, 'x') + "\r\nend";
-    EXPECT_EQ(runProcess({"sh", "-c", "cat > copy.txt"}, SpooledCopy(copy).file()), 0);
-    EXPECT_EQ(fileContent("copy.txt"), copy);
-    EXPECT_EQ(runProcess({"true"}, SpooledCopy(copy).file()), 0);
-}
-
-TEST_F(RunProcess, SurvivesAProgramThatDoesNotReadItsInput) {
-    EXPECT_EQ(runProcess({"true"}, std::string(4 << 20, 'x')), 0);
-    EXPECT_EQ(runProcess({"sh", "-c", "exit 5"}, std::string(4 << 20, 'x')), 5);
+    std::string small = "\xC0\xC1 \x8A\xAE\xE0\xA0\xA2\xA5\xAB\xAB\xA8\xAD\xA0\r\n\x0C\r\n";
+    small += std::string(1, '\0') + "end";
+    for (const std::string& copy : {small, std::string(3 << 20, 'x') + "\r\nend"}) {
+        EXPECT_EQ(runProcess({"sh", "-c", "cat > copy.txt"}, SpooledCopy(copy).file()), 0);
+        EXPECT_EQ(fileContent("copy.txt"), copy);
+    }
+    EXPECT_EQ(runProcess({"true"}, SpooledCopy(small).file()), 0);
+    EXPECT_EQ(runProcess({"sh", "-c", "exit 5"}, SpooledCopy(small).file()), 5);
 }
 
 TEST_F(RunProcess, IgnoresInterruptsWhileWaitingAndRestoresTheirHandling) {
     struct sigaction before {}, after {};
     sigaction(SIGINT, nullptr, &before);
-    EXPECT_EQ(runProcess({"sh", "-c", "kill -INT $PPID; kill -QUIT $PPID; exit 0"}, std::nullopt), 0);
+    EXPECT_EQ(runProcess({"sh", "-c", "kill -INT $PPID; kill -QUIT $PPID; exit 0"}), 0);
     sigaction(SIGINT, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
     // The program itself gets the default action, not the ignored one.
-    EXPECT_EQ(runProcess({"sh", "-c", "kill -INT $$; exit 0"}, std::nullopt), 128 + SIGINT);
+    EXPECT_EQ(runProcess({"sh", "-c", "kill -INT $$; exit 0"}), 128 + SIGINT);
 }
 
 TEST_F(TerminalPrinter, SendsTheCopyToTheConfiguredCommand) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 #include "base/cp866.h"
 #include "base/failure.h"
@@ -160,10 +161,13 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension, const TableLin
         run.rows.reserve(static_cast<std::size_t>(last));
         for (long column = 1; column <= last; ++column) {
             if (column > 1) {
-                auto countOf = [&](int i) { return static_cast<long>(nearestWholePasses(tables.count.at(i, column))); };
-                int chosen = 1;
-                while (chosen < n && countOf(chosen) == counts[static_cast<std::size_t>(chosen)]) ++chosen;
-                counts[static_cast<std::size_t>(chosen)] = countOf(chosen);
+                // The one count the step changed: the first that differs from the column before
+                // (whole numbers as singles, so equal bits are equal counts).
+                const std::span<const float> now = tables.count.subsystems(column).first(static_cast<std::size_t>(n));
+                const std::span<const float> before = tables.count.subsystems(column - 1);
+                const auto changed = std::mismatch(now.begin(), now.end() - 1, before.begin()).first - now.begin();
+                const int chosen = static_cast<int>(changed) + 1;
+                counts[static_cast<std::size_t>(chosen)] = static_cast<long>(nearestWholePasses(now[static_cast<std::size_t>(changed)]));
                 reliabilities[static_cast<std::size_t>(chosen)] =
                     subsystemReliability(chosen, static_cast<int>(counts[static_cast<std::size_t>(chosen)]));
                 run.chosen.push_back(chosen - 1);

@@ -74,22 +74,21 @@ char* writeExactRecordNumber(char* out, float value) {
     const float magnitude = std::fabs(value);
     if (magnitude < 1e7f && magnitude == std::floor(magnitude))
         return std::to_chars(out, out + exactRecordNumberRoom, static_cast<std::uint32_t>(magnitude)).ptr;
-    // d[.ddd]e±NN, at most nine digits.
-    char scientific[32];
+    // d[.ddd]e±NN: at most nine digits, the shortest that read back, so no trailing zeros, and
+    // two exponent digits (a single's power of ten lies within -45..38).
+    char scientific[32] = {};
     const char* end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
                                     std::chars_format::scientific).ptr;
-    char digits[32] = {};
+    const char* exponent = end - 4;
+    char digits[32];
     digits[0] = scientific[0];
     int size = 1;
-    const char* at = scientific + 1;
-    if (*at == '.') {
-        for (++at; *at != 'e'; ++at) digits[size++] = *at;
+    if (exponent > scientific + 1) {
+        size = static_cast<int>(exponent - scientific) - 1;
+        copyBlock(digits + 1, scientific + 2);
     }
-    const bool negativePower = at[1] == '-';
-    int power = 0;
-    for (at += 2; at < end; ++at) power = power * 10 + (*at - '0');
-    if (negativePower) power = -power;
-    while (size > 1 && digits[size - 1] == '0') digits[--size] = '\0';
+    int power = (exponent[2] - '0') * 10 + (exponent[3] - '0');
+    if (exponent[1] == '-') power = -power;
     return writeLayout(out, digits, size, power - size + 1);
 }
 

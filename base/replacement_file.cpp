@@ -79,6 +79,31 @@ void ReplacementFile::unlist() noexcept {
     }
 }
 
+namespace {
+
+// The noted temporary copy, in buffers of its own: the handler reads them only while noted.
+char temporaryFile[4096];
+char temporaryDirectory[4096];
+std::atomic<bool> temporaryNoted{false};
+
+}  // namespace
+
+void noteTemporaryCopy(const std::string& file, const std::string& directory) noexcept {
+    forgetTemporaryCopy();
+    if (file.size() >= sizeof temporaryFile || directory.size() >= sizeof temporaryDirectory) return;
+    std::memcpy(temporaryFile, file.c_str(), file.size() + 1);
+    std::memcpy(temporaryDirectory, directory.c_str(), directory.size() + 1);
+    temporaryNoted.store(true);
+}
+
+void forgetTemporaryCopy() noexcept { temporaryNoted.store(false); }
+
+void removeTemporaryCopyOnSignal() noexcept {
+    if (!temporaryNoted.load()) return;
+    ::unlink(temporaryFile);
+    ::rmdir(temporaryDirectory);
+}
+
 void ReplacementFile::finishAllOnSignal() noexcept {
     for (std::atomic<ReplacementFile*>& slot : beingWritten)
         if (ReplacementFile* file = slot.load()) file->finishUnfinished();

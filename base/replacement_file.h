@@ -25,6 +25,13 @@ enum class WhenUnfinished {
     KeepOldFile,     // dropped: the name keeps what it held (settings, pages)
 };
 
+// A temporary file in a private directory of its own (the viewer's copy of a report): while it
+// is noted, a signal that ends the program removes both (removeTemporaryCopyOnSignal, which is
+// async-signal-safe). One at a time; a path too long to note is left as before.
+void noteTemporaryCopy(const std::string& file, const std::string& directory) noexcept;
+void forgetTemporaryCopy() noexcept;
+void removeTemporaryCopyOnSignal() noexcept;
+
 // A file written beside its name and renamed over it once done, so that a symbolic link at the
 // name is replaced, never written through, and the name holds its old file until then.
 // Writes are buffered; every write that ends in a line end ends a whole line.

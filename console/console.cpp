@@ -439,7 +439,13 @@ struct ViewerCopy {
         directory = pattern;
         return true;
     }
+    void write(std::istream& report, const std::filesystem::path& name) {
+        path = directory / name;
+        noteTemporaryCopy(path.string(), directory.string());
+        writeViewerCopy(report, path);
+    }
     ~ViewerCopy() {
+        forgetTemporaryCopy();
         std::error_code error;
         if (!directory.empty()) std::filesystem::remove_all(directory, error);
     }
@@ -460,8 +466,7 @@ int Console::runCommand(std::string_view commandLine) {
             std::filesystem::path report = diskName(argv[i]);
             std::ifstream in(report, std::ios::binary);
             if (in && copy.path.empty() && copy.makeDirectory()) {
-                copy.path = copy.directory / ("korav-view-" + report.filename().string());
-                writeViewerCopy(in, copy.path);
+                copy.write(in, "korav-view-" + report.filename().string());
                 viewerArgv.push_back(copy.path.string());
             } else {
                 viewerArgv.push_back(report.string());

@@ -38,12 +38,13 @@ void wake() {
     errno = savedErrno;
 }
 
-// Wherever the program is (waiting, computing, writing a report), it ends at once; the files
-// being written are finished first, as a failure would leave them: a report keeps its whole
-// lines, a settings file its old content.
+// Wherever the program is (waiting, computing, writing a report, showing it), it ends at once;
+// the files being written are finished first, as a failure would leave them: a report keeps its
+// whole lines, a settings file its old content; the viewer's copy is removed.
 void onEndingSignal(int signal) {
     restoreFromSignal();
     ReplacementFile::finishAllOnSignal();
+    removeTemporaryCopyOnSignal();
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);

@@ -1,8 +1,9 @@
 #!/bin/bash
 # A hang-up ends the steepest-descent program at once wherever it is: at the confirmation of
-# the largest data (1000 elements, array dimension 32767) and while it writes their long report.
-# Each time the terminal is handed back, and the report holds whole lines only: the lines
-# written before the hang-up, or nothing when none were.
+# the largest data (1000 elements, array dimension 32767), while it writes their long report,
+# and while the viewer shows a report. Each time the terminal is handed back, and the report
+# holds whole lines only: the lines written before the hang-up, or nothing when none were; the
+# viewer's copy is removed with its directory.
 # Usage: bash sdm_hangup_test.sh BUILD_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -15,15 +16,23 @@ printf '0\r\n' >"$WORK/korav.cfg"
 
 # Each run is started by touching its go file; the pane reports how the program ended.
 cat >"$TEST_DIR/session.sh" <<SESSION
-for run in waiting writing; do
+for run in waiting writing viewing; do
     while [ ! -e "$TEST_DIR/go-\$run" ]; do sleep 0.05; done
+    viewer=true
+    [ "\$run" = viewing ] && viewer="sh $TEST_DIR/viewer.sh"
     # No pause after each value typed: the thousands of values go in at once.
-    KORAV_EMPTY_PASS_US=0 KORAV_VIEWER=true "$sdm"
+    KORAV_EMPTY_PASS_US=0 KORAV_VIEWER="\$viewer" "$sdm"
     echo "\$run run ended with status \$?"
     stty -a >"$TEST_DIR/stty-\$run.txt"
 done
 PS1='$ ' exec sh -i
 SESSION
+# The viewer of the last run notes its process and the copy it was given, and stays.
+cat >"$TEST_DIR/viewer.sh" <<'VIEWER'
+echo "$$" >"$(dirname "$0")/viewer-pid"
+echo "$1" >"$(dirname "$0")/viewer-copy"
+exec sleep 60
+VIEWER
 start_pane sh "$TEST_DIR/session.sh"
 
 # The keys of a run: M and the dimension 32767, the report name, the task "best reliability
@@ -51,14 +60,14 @@ hang_up() {
     done
 }
 
-# start_run RUN NAME COST_LIMIT [CONFIRM]: the program of the run, its whole input typed and,
-# unless CONFIRM is "no", confirmed.
+# start_run RUN NAME COST_LIMIT [CONFIRM [KEYS]]: the program of the run, its whole input (KEYS,
+# or the large data) typed and, unless CONFIRM is "no", confirmed.
 start_run() {
     touch "$TEST_DIR/go-$1"
     wait_for "the start-up of the $1 run" pane_contains "(c) 1994-2026"
     program=$(pane_child)
     [ -n "$program" ] || fail "cannot find the program of the $1 run"
-    tmux_ send-keys -t test -l "$(run_keys "$2" "$3")"
+    tmux_ send-keys -t test -l "${5:-$(run_keys "$2" "$3")}"
     local deadline=$((SECONDS + 60))
     until pane_contains "Вы уверены, что все данные ввели правильно?"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "timed out waiting for the confirmation of the $1 run"
@@ -102,4 +111,18 @@ hang_up "$program" writing
 whole_lines "$WORK/long.sav" || fail "the report holds a broken line: $(tail -c 100 "$WORK/long.sav" | od -c | tail -3)"
 head -c 200 "$WORK/long.sav" | iconv -f CP866 -t UTF-8 | grep -q "Лаборатория КОНАДИ" || fail "the report lost its head"
 
-echo "PASS: a hang-up ends sdm at once, mid-computation and mid-report, the terminal restored and the report whole lines"
+# 3. While the viewer shows a small report (two elements): the copy and its directory go, the
+# report stays whole.
+# (The first key, a blank, ends the start-up messages.)
+start_run viewing small 5 yes "$(printf ' small\r22\r10.9\r0.8\r1\r2\r5\r')"
+wait_for "the viewer to start" test -s "$TEST_DIR/viewer-copy"
+copy=$(cat "$TEST_DIR/viewer-copy")
+[ -f "$copy" ] || fail "the viewer was not given its copy: $copy"
+hang_up "$program" viewing
+kill "$(cat "$TEST_DIR/viewer-pid")" 2>/dev/null
+[ ! -e "$copy" ] || fail "the viewer's copy was left after the hang-up: $copy"
+[ ! -e "$(dirname "$copy")" ] || fail "the viewer's directory was left after the hang-up: $(dirname "$copy")"
+[ -s "$WORK/small.sav" ] || fail "the small report was not kept: $(ls "$WORK")"
+whole_lines "$WORK/small.sav" || fail "the small report holds a broken line"
+
+echo "PASS: a hang-up ends sdm at once, mid-computation, mid-report and in the viewer, the terminal restored, the report whole lines and the viewer's copy gone"

@@ -2,8 +2,10 @@
 // Checked arithmetic of the programs: values stored as singles, divisions, conversions to
 // whole numbers and tables with index ranges, each reporting its numbered failure instead of
 // producing an infinity, a NaN, a wrapped integer or a write past memory.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <span>
 #include <string>
@@ -24,7 +26,7 @@ namespace detail {
 
 // The value rounded to a single for storing; beyond the single range (or not a number) is 6.
 inline float storeSingle(long double value) {
-    if (!(__builtin_fabsl(value) <= static_cast<long double>(__FLT_MAX__))) detail::failBeyondSingle();
+    if (!(std::fabs(value) <= static_cast<long double>(std::numeric_limits<float>::max()))) detail::failBeyondSingle();
     return static_cast<float>(value);
 }
 // numerator / denominator; a zero denominator is 11.
@@ -34,11 +36,15 @@ inline long double checkedDivide(long double numerator, long double denominator)
 }
 // The nearest 16-bit integer, halves to the even one; outside -32768..32767 is 6.
 inline std::int16_t toInteger16(long double value) {
-    if (!(__builtin_fabsl(value) <= 32768.5L)) detail::failBeyondInteger16(value);
-    // Added to 1.5 * 2^63 the value lands where the last place is 1, so the sum is rounded to a
-    // whole number in the default mode, halves to the even one (the constant is even); the
-    // difference is then exact.
-    constexpr long double wholeUnits = 0x1.8p63L;
+    if (!(std::fabs(value) <= 32768.5L)) detail::failBeyondInteger16(value);
+    // Added to 1.5 times the power of two where the last place is 1 (2^63 for the 64 bits of an
+    // extended long double), the value is rounded to a whole number in the default mode, halves
+    // to the even one (the constant is even); the difference is then exact.
+    constexpr long double wholeUnits = [] {
+        long double power = 1.5L;
+        for (int bit = 1; bit < std::numeric_limits<long double>::digits; ++bit) power *= 2;
+        return power;
+    }();
     const long double rounded = (value + wholeUnits) - wholeUnits;
     if (rounded < -32768.0L || rounded > 32767.0L) detail::failBeyondInteger16(value);
     // Through a double, which holds the whole number exactly: a long double goes to an integer

@@ -163,11 +163,12 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension, const TableLin
             if (column > 1) {
                 // The one count the step changed: the first that differs from the column before
                 // (whole numbers as singles, so equal bits are equal counts).
-                const std::span<const float> now = tables.count.subsystems(column).first(static_cast<std::size_t>(n));
+                const std::span<const float> now = tables.count.subsystems(column);
                 const std::span<const float> before = tables.count.subsystems(column - 1);
-                const auto changed = std::mismatch(now.begin(), now.end() - 1, before.begin()).first - now.begin();
-                const int chosen = static_cast<int>(changed) + 1;
-                counts[static_cast<std::size_t>(chosen)] = static_cast<long>(nearestWholePasses(now[static_cast<std::size_t>(changed)]));
+                const auto earlier = static_cast<std::ptrdiff_t>(std::max(0, n - 1));
+                const int chosen =
+                    static_cast<int>(std::mismatch(now.begin(), now.begin() + earlier, before.begin()).first - now.begin()) + 1;
+                counts[static_cast<std::size_t>(chosen)] = static_cast<long>(nearestWholePasses(tables.count.at(chosen, column)));
                 reliabilities[static_cast<std::size_t>(chosen)] =
                     subsystemReliability(chosen, static_cast<int>(counts[static_cast<std::size_t>(chosen)]));
                 run.chosen.push_back(chosen - 1);

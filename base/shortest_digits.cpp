@@ -137,31 +137,29 @@ ShortestDigits shortestDigits(float value) {
     const std::uint32_t middle = roundedToOdd(4 * c, power.fraction, shift);
     const std::uint32_t low = roundedToOdd(4 * c - (closerBelow ? 1 : 2), power.fraction, shift);
     const std::uint32_t high = roundedToOdd(4 * c + 2, power.fraction, shift);
-    const std::uint32_t excluded = c & 1;  // an odd c: the midpoints read to the neighbours
-    auto inRange = [&](std::uint32_t candidate) {
-        return low + excluded <= 4 * candidate && 4 * candidate + excluded <= high;
-    };
+    // A candidate at or below the single can only miss the lower midpoint, one above it only the
+    // upper; an odd c reads the midpoints to its neighbours, so they are then out of range.
+    const std::uint32_t excluded = c & 1;
+    auto fromBelow = [&](std::uint32_t candidate) { return low + excluded <= 4 * candidate; };
+    auto fromAbove = [&](std::uint32_t candidate) { return 4 * candidate + excluded <= high; };
 
     const std::uint32_t s = middle >> 2;
-    std::uint32_t digits;
     const std::uint32_t shorterBelow = s / 10 * 10, shorterAbove = shorterBelow + 10;
-    if (inRange(shorterBelow))
-        digits = shorterBelow;
-    else if (inRange(shorterAbove))
-        digits = shorterAbove;
-    else if (!inRange(s + 1))
-        digits = s;
-    else if (!inRange(s))
-        digits = s + 1;
-    else {
-        // Both in range: the nearer, the even one at the midpoint between them.
-        const std::uint32_t between = 2 * (2 * s + 1);
-        digits = middle < between || (middle == between && s % 2 == 0) ? s : s + 1;
-    }
-    while (digits % 10 == 0) {
-        digits /= 10;
+    const bool belowFits = fromBelow(shorterBelow), aboveFits = fromAbove(shorterAbove);
+    if (belowFits || aboveFits) {
+        std::uint32_t digits = (belowFits ? shorterBelow : shorterAbove) / 10;
         ++k;
+        while (digits % 10 == 0) {
+            digits /= 10;
+            ++k;
+        }
+        return {digits, k};
     }
+    // s + 1 where s is out of range or where s + 1 is in range and nearer (at the midpoint between
+    // them, the even one). Neither ends in zero: the shorter ones were out of range.
+    const std::uint32_t between = 2 * (2 * s + 1);
+    const bool up = !fromBelow(s) || (fromAbove(s + 1) && (middle > between || (middle == between && s % 2 != 0)));
+    const std::uint32_t digits = s + up;
     return {digits, k};
 }
 

@@ -40,8 +40,8 @@ constexpr int bitLength(Wide x) {
     return length;
 }
 
-// 10^power ≈ fraction × 2^-beta, fraction the nearest 64-bit number at or above it (within
-// 2^63..2^64, so at most one unit of 2^-63 of its size above the power).
+// 10^power ≈ fraction × 2^-beta: fraction is 10^power × 2^beta rounded up to a whole number of
+// 64 bits (2^63 ≤ fraction < 2^64), so it stands above the power by less than 2^-63 of it.
 struct ScaledPower {
     std::uint64_t fraction;
     int beta;
@@ -75,7 +75,7 @@ constexpr ScaledPower scaledPower(int power) {
     return {static_cast<std::uint64_t>(quotient), 63 + length - power};
 }
 
-// The powers 10^-k, k within -45..31, from 10^-31 up.
+// 10^-k for every k a single needs (-45..31): 10^-31 first, 10^45 last.
 constexpr auto scaledPowers = [] {
     std::array<ScaledPower, highestPower - lowestPower + 1> powers{};
     for (int power = lowestPower; power <= highestPower; ++power) powers[power - lowestPower] = scaledPower(power);

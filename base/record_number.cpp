@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/number_format.h"
+#include "base/shortest_digits.h"
 
 namespace korav {
 
@@ -59,8 +60,8 @@ char* writeLayout(char* out, const char* digits, int size, int exponent) {
 
 }  // namespace
 
-// The digits are the library's shortest round-trip digits, as exactRecordNumber takes them, and
-// are laid out by the same rules, only without building strings.
+// The digits are shortestDigits', the same as the library's shortest round-trip digits that
+// exactRecordNumber takes, and are laid out by the same rules, only without building strings.
 char* writeExactRecordNumber(char* out, float value) {
     if (!std::isfinite(value) || value == 0) {
         const std::string text = exactRecordNumber(value);
@@ -74,22 +75,10 @@ char* writeExactRecordNumber(char* out, float value) {
     const float magnitude = std::fabs(value);
     if (magnitude < 1e7f && magnitude == std::floor(magnitude))
         return std::to_chars(out, out + exactRecordNumberRoom, static_cast<std::uint32_t>(magnitude)).ptr;
-    // d[.ddd]e±NN: at most nine digits, the shortest that read back, so no trailing zeros, and
-    // two exponent digits (a single's power of ten lies within -45..38).
-    char scientific[32] = {};
-    const char* end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                    std::chars_format::scientific).ptr;
-    const char* exponent = end - 4;
-    char digits[32];
-    digits[0] = scientific[0];
-    int size = 1;
-    if (exponent > scientific + 1) {
-        size = static_cast<int>(exponent - scientific) - 1;
-        copyBlock(digits + 1, scientific + 2);
-    }
-    int power = (exponent[2] - '0') * 10 + (exponent[3] - '0');
-    if (exponent[1] == '-') power = -power;
-    return writeLayout(out, digits, size, power - size + 1);
+    const ShortestDigits shortest = shortestDigits(magnitude);
+    char digits[32] = {};
+    const int size = static_cast<int>(std::to_chars(digits, digits + sizeof digits, shortest.digits).ptr - digits);
+    return writeLayout(out, digits, size, shortest.exponent);
 }
 
 ParsedSingle parseRecordSingle(std::string_view text) {

@@ -33,8 +33,8 @@ void expectSameAsGeneral(std::uint32_t bits, int& differences) {
 
 // Every single of a few dense runs (around 0, 1, the powers of ten the layout switches at, the
 // values a stage of costs and probabilities holds, the ends of the range, infinities and NaN),
-// both signs, the whole numbers up to 300 000 and random ones up to 2 * 10^7, and two million
-// random bit patterns.
+// both signs, the singles next to every power of two, the whole numbers up to 300 000 and random
+// ones up to 2 * 10^7, and two million random bit patterns.
 TEST(RecordNumber, QuickTextsAndReadingsAreTheGeneralOnes) {
     int differences = 0;
     const float starts[] = {0.0f, 1e-45f, 1.1754944e-38f, 1e-30f, 1e-8f, 1e-7f, 0.1f, 0.5f,  1.0f, 3.0f,
@@ -46,6 +46,11 @@ TEST(RecordNumber, QuickTextsAndReadingsAreTheGeneralOnes) {
             expectSameAsGeneral(bits | 0x80000000u, differences);
         }
     }
+    for (std::uint32_t powerOfTwo = 1u << 23; powerOfTwo < 0x7f800000u; powerOfTwo += 1u << 23)
+        for (std::uint32_t bits = powerOfTwo - 300; bits < powerOfTwo + 300; ++bits) {
+            expectSameAsGeneral(bits, differences);
+            expectSameAsGeneral(bits | 0x80000000u, differences);
+        }
     for (std::uint32_t whole = 0; whole <= 300000; ++whole) {
         expectSameAsGeneral(std::bit_cast<std::uint32_t>(static_cast<float>(whole)), differences);
         expectSameAsGeneral(std::bit_cast<std::uint32_t>(-static_cast<float>(whole)), differences);

@@ -1,8 +1,5 @@
 #include "console/scripted_device.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <sstream>
 

@@ -353,8 +353,8 @@ TEST(SteepestDescent, CarryingGainsOverGivesTheTablesAndFailuresOfComputingEvery
 }
 
 // The run skips the power where m log2 q is below -67 and takes 1 - q^m as 1: on this library's
-// power, every such count of a step (up to 32 768) of random and extreme probabilities gives 1,
-// and the count just before the skip still gives the power's own value.
+// power, the first counts of a step (up to 32 768) where it does so give exactly 1, for random
+// and extreme probabilities.
 TEST(SteepestDescent, PowersSkippedAsTooSmallLeaveExactlyOne) {
     std::mt19937 random(66);
     std::vector<float> probabilities = {1.0f, 0.999999f, 0.5f, 0.9f, 0.1f, 1e-3f, 1e-7f};

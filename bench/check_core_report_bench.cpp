@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "check/core/sd_check.h"
+#include "check/core/judging/sd_check.h"
 #include "sdm/core/sd_report.h"
 #include "sdm/core/steepest_descent.h"
 

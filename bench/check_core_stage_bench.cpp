@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "check/core/dominance.h"
-#include "check/core/optimum.h"
+#include "check/core/judging/dominance.h"
+#include "check/core/optimum/optimum.h"
 #include "base/number_format.h"
-#include "check/core/work_check.h"
+#include "check/core/judging/work_check.h"
 
 using namespace korav;
 

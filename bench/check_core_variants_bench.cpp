@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "check/core/variants.h"
+#include "check/core/lab/variants.h"
 
 using namespace korav;
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/failure.h"
-#include "check/core/sd_check.h"
+#include "check/core/judging/sd_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "base/failure.h"
-#include "check/core/work_check.h"
-#include "check/core/work_file_reader.h"
+#include "check/core/judging/work_check.h"
+#include "check/core/reading/work_file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "base/failure.h"
-#include "check/core/command_line.h"
+#include "check/core/commands/command_line.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);

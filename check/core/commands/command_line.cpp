@@ -1,0 +1,237 @@
+#include "check/core/commands/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <sstream>
+
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "base/replacement_file.h"
+#include "check/core/lab/file_check.h"
+#include "check/core/shown/output_files.h"
+#include "check/core/reading/value_rules.h"
+
+namespace korav {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
+
+// A number of the command line that the programs would take, by the rule of its quantity.
+float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
+    ParsedSingle parsed = parseSingle(text);
+    if (parsed.status != ParseStatus::Ok) refuse(what + " must be a number: \"" + text + "\"");
+    if (auto why = refusal(parsed.value)) refuse(what + " \"" + text + "\" is refused: " + *why);
+    return parsed.value;
+}
+
+// The page replaces only an earlier page: never a file being checked, nor any other file (a
+// student's work file or report named by mistake after --html). Asked before anything is read.
+void requirePageTarget(const std::string& name, const CheckCommand& command) {
+    std::error_code error;
+    for (const std::optional<std::string>& input : {std::optional(command.fileName), command.secondFileName})
+        if (input && std::filesystem::equivalent(name, *input, error))
+            throw Failure(failure::PathFileAccessError, name + ": the page would replace a file being checked");
+    requireReplaceable(name, pageStart);
+}
+
+// "3" or "3-5", within fewest..most.
+std::pair<int, int> subsystemRange(const std::string& text, int fewest, int most) {
+    auto whole = [&](const std::string& part) {
+        std::optional<int> value = wholeNumberWithin(part, fewest, most);
+        if (!value)
+            refuse("--subsystems is K or K1-K2 with whole numbers from " + std::to_string(fewest) + " to " +
+                   std::to_string(most) + " for this method: \"" + text + "\"");
+        return *value;
+    };
+    auto dash = text.find('-');
+    if (dash == std::string::npos) return {whole(text), whole(text)};
+    std::pair<int, int> range{whole(text.substr(0, dash)), whole(text.substr(dash + 1))};
+    if (range.first > range.second) refuse("--subsystems " + text + ": the first number is the smaller");
+    return range;
+}
+
+// The texts of the options as given; numbers are read by the checks above, so that a wrong one
+// is named as the hand-made command line named it.
+struct GivenTexts {
+    std::string html, required, costLimit, weightLimit;
+    bool solve = false;
+    std::vector<std::string> operands;
+    std::string method, count, seed = "1", subsystems, limits, task, out;
+    std::string variantsFile, classCostLimit, classWeightLimit, classOut;
+    std::vector<std::string> studentDirectories;
+};
+
+}  // namespace
+
+VariantElement elementOf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream pieces(text);
+    for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
+    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse("an element is p:c or p:c:w: \"" + text + "\"");
+    VariantElement e;
+    e.probabilityText = parts[0];
+    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
+    return e;
+}
+
+CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
+    CheckCommand command;
+    GivenTexts given;
+    CLI::App app{"The teacher's check of a student's files (korav.dat with its report, or a steepest-descent report), "
+                 "the answer key of a variant, the variants of a lab and the check of a whole group.",
+                 "korav-check"};
+    app.require_subcommand(0, 1);
+    CLI::Option* html = app.add_option("--html", given.html, "also write the page of the check (tables and plot)")->type_name("FILE");
+    CLI::Option* solve = app.add_flag("--solve", given.solve, "print the answer key of the variant p:c[:w] ...");
+    CLI::Option* required = app.add_option("--required", given.required, "with --solve: the required reliability")->type_name("P");
+    CLI::Option* costLimit = app.add_option("--cost-limit", given.costLimit, "the cost limit")->type_name("C");
+    CLI::Option* weightLimit = app.add_option("--weight-limit", given.weightLimit, "the weight limit")->type_name("W");
+    app.add_option("files", given.operands, "korav.dat [NAME.sav], or NAME.sav; with --solve the elements p:c[:w]")
+        ->type_name("FILE|p:c[:w]");
+    app.footer("Forms:\n"
+               "  korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat [NAME.sav]\n"
+               "  korav-check [--html FILE] NAME.sav\n"
+               "  korav-check --solve [--required P | --cost-limit C] [--weight-limit W] p:c[:w] ...\n"
+               "  korav-check variants --help\n"
+               "  korav-check class --help\n"
+               "Status: 0 right, 1 mistakes, 2 a file that cannot be read or a wrong command line.");
+
+    CLI::App* variants = app.add_subcommand("variants", "make a variant for every student: worksheet, answer key, table");
+    variants->add_option("--method", given.method, "the lab's method")->required()->check(CLI::IsMember({"dpm", "sdm"}));
+    variants->add_option("--count", given.count, "how many variants (1 to 999)")->required()->type_name("N");
+    variants->add_option("--seed", given.seed, "the same seed gives the same variants (default 1)")->type_name("S");
+    variants->add_option("--subsystems", given.subsystems, "K or K1-K2 subsystems: dpm 3 to 6, sdm 3 to 5 (default 3)")
+        ->type_name("K");
+    variants->add_option("--limits", given.limits, "dpm: what is limited (default cost)")
+        ->check(CLI::IsMember({"cost", "weight", "both"}));
+    variants->add_option("--task", given.task, "sdm: least cost for a reliability, or best reliability within a cost (default cost)")
+        ->check(CLI::IsMember({"cost", "reliability"}));
+    variants->add_option("--out", given.out, "the directory of variants.html, key.html and variants.csv")
+        ->required()
+        ->type_name("DIR");
+    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers.");
+
+    CLI::App* group = app.add_subcommand("class", "check the work of a whole group, one directory a student");
+    group->add_option("--variants", given.variantsFile, "the variants.csv of the lab, to match each student's data")
+        ->type_name("FILE.csv");
+    CLI::Option* classCost = group->add_option("--cost-limit", given.classCostLimit, "the cost limit of every work file")->type_name("C");
+    CLI::Option* classWeight =
+        group->add_option("--weight-limit", given.classWeightLimit, "the weight limit of every work file")->type_name("W");
+    group->add_option("--out", given.classOut, "the directory of class.html, class.csv and the students' pages")
+        ->required()
+        ->type_name("DIR");
+    group->add_option("student_dirs", given.studentDirectories, "each student's working directory as handed in")
+        ->required()
+        ->type_name("STUDENT_DIR");
+    group->footer("Status: 0 every work right, 1 any with mistakes, 2 any file unreadable or a directory without work.");
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        command.action = CheckCommand::Action::Help;
+        command.helpText = app.help();
+        return command;
+    } catch (const CLI::ParseError& error) {
+        refuse(error.what());
+    }
+
+    if (variants->parsed() || group->parsed()) {
+        for (const CLI::Option* option : {html, solve, required, costLimit, weightLimit})
+            if (option->count() > 0) refuse(option->get_name() + " is no option of the subcommands; give them after its name");
+        if (!given.operands.empty()) refuse("\"" + given.operands.front() + "\" stands before the subcommand");
+    }
+    if (variants->parsed()) {
+        VariantsRequest& request = command.variants;
+        command.action = CheckCommand::Action::Variants;
+        bool dp = given.method == "dpm";
+        request.method = dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent;
+        std::optional<int> count = wholeNumberWithin(given.count, 1, 999);
+        if (!count)
+            refuse("--count must be a whole number from 1 to 999: \"" + given.count + "\"");
+        request.count = *count;
+        if (given.seed.empty() || given.seed.find_first_not_of("0123456789") != std::string::npos || given.seed.size() > 19)
+            refuse("--seed must be a whole number of up to 19 digits: \"" + given.seed + "\"");
+        request.seed = std::stoull(given.seed);
+        std::tie(request.fewestSubsystems, request.mostSubsystems) =
+            given.subsystems.empty() ? std::pair(3, 3) : subsystemRange(given.subsystems, 3, dp ? 6 : 5);
+        if (!dp && !given.limits.empty()) refuse("--limits belongs to --method dpm");
+        if (dp && !given.task.empty()) refuse("--task belongs to --method sdm");
+        request.limits = given.limits == "weight" ? ConstraintKind::Weight
+                         : given.limits == "both" ? ConstraintKind::CostAndWeight
+                                                  : ConstraintKind::Cost;
+        request.task = given.task == "reliability" ? TaskKind::MaxReliability : TaskKind::MinCost;
+        request.outDirectory = given.out;
+        return command;
+    }
+    if (group->parsed()) {
+        ClassRequest& request = command.classCheck;
+        command.action = CheckCommand::Action::Class;
+        if (!given.variantsFile.empty()) request.variantsFile = given.variantsFile;
+        if (classCost->count() > 0) request.limits.cost = ruledNumber(given.classCostLimit, "--cost-limit", positiveRefusal);
+        if (classWeight->count() > 0) request.limits.weight = ruledNumber(given.classWeightLimit, "--weight-limit", positiveRefusal);
+        request.outDirectory = given.classOut;
+        request.studentDirectories = given.studentDirectories;
+        return command;
+    }
+
+    if (html->count() > 0) command.htmlFile = given.html;
+    if (required->count() > 0) command.variant.requiredReliability = ruledNumber(given.required, "--required", requiredReliabilityRefusal);
+    if (costLimit->count() > 0)
+        command.limits.cost = command.variant.costLimit = ruledNumber(given.costLimit, "--cost-limit", positiveRefusal);
+    if (weightLimit->count() > 0)
+        command.limits.weight = command.variant.weightLimit = ruledNumber(given.weightLimit, "--weight-limit", positiveRefusal);
+    const std::vector<std::string>& operands = given.operands;
+    if (given.solve) {
+        command.action = CheckCommand::Action::Solve;
+        if (command.variant.requiredReliability && command.variant.costLimit)
+            refuse("--required and --cost-limit are two different tasks; give one");
+        if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
+            refuse("--solve needs --required, --cost-limit or --weight-limit");
+        if (operands.empty()) refuse("--solve needs the elements, p:c or p:c:w for each subsystem");
+        if (operands.size() > static_cast<std::size_t>(maxSdElements))
+            refuse("--solve takes at most " + std::to_string(maxSdElements) + " elements, as the programs count them");
+        if (command.htmlFile) refuse("--html belongs to the check of a student's files, not to --solve");
+        for (const std::string& o : operands) command.variant.elements.push_back(elementOf(o));
+        if (command.variant.weightLimit)
+            for (const VariantElement& e : command.variant.elements)
+                if (!e.weight) refuse("with --weight-limit every element needs its weight (p:c:w)");
+        return command;
+    }
+    if (command.variant.requiredReliability) refuse("--required belongs to --solve");
+    if (operands.empty() || operands.size() > 2)
+        refuse("give one file to check (a work file may come with the report of its run)");
+    command.fileName = operands.front();
+    if (operands.size() == 2) command.secondFileName = operands.back();
+    return command;
+}
+
+int runCheckCommand(const CheckCommand& command, std::string& out, std::string& errors) {
+    if (command.action == CheckCommand::Action::Variants) return runVariantsCommand(command.variants, out, errors);
+    if (command.action == CheckCommand::Action::Class) return runClassCheck(command.classCheck, out, errors);
+    try {
+        if (command.action == CheckCommand::Action::Help) {
+            out += command.helpText;
+            return 0;
+        }
+        if (command.action == CheckCommand::Action::Solve) {
+            AnswerKey key = solveVariant(command.variant);
+            out += answerKeyText(command.variant, key);
+            return key.optimum ? 0 : 1;
+        }
+        if (command.htmlFile) requirePageTarget(*command.htmlFile, command);
+        FileCheck check = checkFiles(command.fileName, command.secondFileName, command.limits, command.htmlFile.has_value());
+        out += check.summary;
+        if (command.htmlFile) replaceFile(*command.htmlFile, check.page);
+        return check.mistakes == 0 ? 0 : 1;
+    } catch (const Failure& failure) {
+        errors += "korav-check: " + failureText(failure) + "\n";
+        return 2;
+    }
+}
+
+}  // namespace korav

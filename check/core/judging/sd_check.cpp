@@ -1,0 +1,290 @@
+#include "check/core/judging/sd_check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <span>
+
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "base/text_pieces.h"
+#include "check/core/reading/line_reader.h"
+#include "check/core/reading/value_rules.h"
+#include "check/core/reading/work_file_reader.h"
+#include "sdm/core/sd_report.h"
+#include "sdm/core/steepest_descent.h"
+#include "sdm/core/step_tables.h"
+
+namespace korav {
+
+using namespace literals;
+
+namespace {
+
+// The element number of "PREFIX i -го ..." lines, of any size; 0 when there is none.
+long elementNumber(std::string_view rest) {
+    rest = trimBlanks(rest.substr(0, rest.find("-"_cp)));
+    long value = 0;
+    auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+    return error == std::errc() && end == rest.data() + rest.size() ? value : 0;
+}
+
+// The text after the last ": " of a line of the input data.
+std::string_view valueText(std::string_view line) {
+    auto colon = line.rfind(':');
+    return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
+}
+
+}  // namespace
+
+SdReportData readSdReport(std::istream& in, const std::string& fileName) {
+    LineReader lines(in);
+    auto fail = [&](int number, int line, const std::string& what) { failAtLine(number, fileName, line, what); };
+    SdReportData report;
+    report.fileName = fileName;
+    const std::string_view probabilityLine = "Вероятность безотказной работы "_cp;
+    const std::string_view costLine = "Стоимость элементов "_cp;
+    const std::string_view requiredLine = "Вероятность для резервированной системы :"_cp;
+    const std::string_view limitLine = "Стоимость резервированной системы :"_cp;
+    // The value of the line just read, refused when the program would not have taken it.
+    auto value = [&](std::string_view line, const std::string& what, auto refusal) {
+        std::string_view text = valueText(line);
+        ParsedSingle parsed = parseSingle(text);
+        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, lines.number(), what + " is not a number");
+        if (auto why = refusal(parsed.value))
+            fail(failure::DeviceIoError, lines.number(),
+                 what + " \"" + fromCp866(trimBlanks(text)) + "\" is refused: " + *why);
+        return parsed.value;
+    };
+    bool taskSeen = false, requirementSeen = false, ended = false;
+    std::string text;
+    for (;;) {
+        long long start = lines.offset();
+        if (!lines.next(text)) {
+            ended = true;
+            break;
+        }
+        std::string_view line = withoutLeadingBlanks(text);
+        if (line.starts_with("ЗАДАНИЕ:  При минимальных затратах"_cp)) {
+            report.task.kind = TaskKind::MinCost;
+            taskSeen = true;
+        } else if (line.starts_with("ЗАДАНИЕ:  При затратах, не превышающих"_cp)) {
+            report.task.kind = TaskKind::MaxReliability;
+            taskSeen = true;
+        } else if (line.starts_with(probabilityLine) || line.starts_with(costLine)) {
+            bool probability = line.starts_with(probabilityLine);
+            auto& values = probability ? report.task.probability : report.task.cost;
+            long i = elementNumber(line.substr((probability ? probabilityLine : costLine).size()));
+            if (values.size() == static_cast<std::size_t>(maxSdElements))
+                fail(failure::DeviceIoError, lines.number(),
+                     "more than " + std::to_string(maxSdElements) + " elements; the program counts at most that many");
+            if (i != static_cast<long>(values.size()) + 1)
+                fail(failure::DeviceIoError, lines.number(),
+                     "element " + std::to_string(values.size() + 1) + " expected on this line");
+            std::string what = std::string(probability ? "the probability" : "the cost") + " of element " + std::to_string(i);
+            values.push_back(probability ? value(line, what, descentReliabilityRefusal) : value(line, what, positiveRefusal));
+        } else if (line.starts_with(requiredLine) || line.starts_with(limitLine)) {
+            bool required = line.starts_with(requiredLine);
+            if (!taskSeen || required != (report.task.kind == TaskKind::MinCost))
+                fail(failure::DeviceIoError, lines.number(), "the requirement does not fit the task");
+            report.task.requirement = required ? value(line, "the required reliability", requiredReliabilityRefusal)
+                                               : value(line, "the cost limit", positiveRefusal);
+            requirementSeen = true;
+        } else if (line.starts_with("╔"_cp)) {
+            report.tableStart = start;
+            break;
+        }
+    }
+    int number = ended ? lines.number() + 1 : lines.number();
+    auto missing = [&](const std::string& what) {
+        fail(ended ? failure::InputPastEnd : failure::DeviceIoError, number,
+             what + " expected before this line (is it a steepest-descent report?)");
+    };
+    if (!taskSeen) missing("the task");
+    if (report.task.probability.empty()) missing("the probabilities of the elements");
+    if (report.task.cost.size() != report.task.probability.size()) missing("a cost for every element");
+    if (!requirementSeen) missing("the requirement");
+    if (ended) missing("the step table");
+    report.tableFirstLine = number;
+    // The table runs to its bottom border; its lines are read again by the check.
+    for (report.tableLineCount = 1; !text.starts_with("╚"_cp); ++report.tableLineCount)
+        if (!lines.next(text))
+            fail(failure::InputPastEnd, lines.number() + 1, "the file ends inside the step table");
+    // The two lines of advice end every report; a report without them was cut short.
+    const std::string_view advice[] = {"Теперь Вам следует составить оптимальную схему системы по"_cp,
+                                       "результатам Ваших вычислений."_cp};
+    for (std::string_view expected : advice) {
+        bool read;
+        while ((read = lines.next(text)) && withoutLeadingBlanks(text).empty()) {
+        }
+        if (!read)
+            fail(failure::InputPastEnd, lines.number() + 1, "the file ends before the advice that closes the report");
+        if (!withoutLeadingBlanks(text).starts_with(expected))
+            fail(failure::DeviceIoError, lines.number(), "the advice that closes the report expected on this line");
+    }
+    return report;
+}
+
+std::vector<int> SdRun::elementsAt(std::size_t row) const {
+    std::vector<int> elements(static_cast<std::size_t>(elementCount), 1);
+    for (std::size_t step = 0; step < row; ++step) ++elements[static_cast<std::size_t>(chosen[step])];
+    return elements;
+}
+
+SdRun redoSteepestDescent(const SdTask& task, long stepDimension, const TableLineSink& onTableLine) {
+    SdRun run;
+    auto n = static_cast<std::int16_t>(task.probability.size());
+    run.elementCount = n;
+    SdProblem problem;
+    problem.taskKind = task.kind;
+    problem.stepDimension = static_cast<float>(stepDimension);
+    try {
+        problem.createElementArrays(n);
+        for (int i = 1; i <= n; ++i) {
+            problem.probability[i] = task.probability[static_cast<std::size_t>(i - 1)];
+            problem.cost[i] = task.cost[static_cast<std::size_t>(i - 1)];
+        }
+        (task.kind == TaskKind::MinCost ? problem.requiredReliability : problem.costLimit) = task.requirement;
+        StepTables tables(problem.stepDimension);
+        tables.createElementTables(n);
+        SteepestDescent descent(problem, tables);
+        descent.setInitialSystemValues();
+        std::int16_t last = descent.run();
+        // A step changes one subsystem: its count and reliability are taken anew, the others kept.
+        auto subsystemReliability = [&](int i, int m) {
+            return 1.0L - std::pow(1.0L - static_cast<long double>(problem.probability[i]), static_cast<long double>(m));
+        };
+        std::vector<long> counts(static_cast<std::size_t>(n) + 1, 1);
+        std::vector<long double> reliabilities(static_cast<std::size_t>(n) + 1);
+        for (int i = 1; i <= n; ++i) reliabilities[static_cast<std::size_t>(i)] = subsystemReliability(i, 1);
+        run.rows.reserve(static_cast<std::size_t>(last));
+        for (long column = 1; column <= last; ++column) {
+            if (column > 1) {
+                // The one count the step changed: the first that differs from the column before
+                // (whole numbers as singles, so equal bits are equal counts).
+                const std::span<const float> now = tables.count.subsystems(column);
+                const std::span<const float> before = tables.count.subsystems(column - 1);
+                const auto earlier = static_cast<std::ptrdiff_t>(std::max(0, n - 1));
+                const int chosen =
+                    static_cast<int>(std::mismatch(now.begin(), now.begin() + earlier, before.begin()).first - now.begin()) + 1;
+                counts[static_cast<std::size_t>(chosen)] = static_cast<long>(nearestWholePasses(tables.count.at(chosen, column)));
+                reliabilities[static_cast<std::size_t>(chosen)] =
+                    subsystemReliability(chosen, static_cast<int>(counts[static_cast<std::size_t>(chosen)]));
+                run.chosen.push_back(chosen - 1);
+            }
+            DescentRow row;
+            row.step = static_cast<int>(column - 1);
+            row.tableReliability = tables.systemReliability[column - 1];
+            for (int i = 1; i <= n; ++i) {
+                row.allocation.cost += static_cast<long double>(problem.cost[i]) * counts[static_cast<std::size_t>(i)];
+                row.allocation.reliability *= reliabilities[static_cast<std::size_t>(i)];
+            }
+            run.rows.push_back(std::move(row));
+        }
+        TableLineSink keep = [&](std::string_view line) { run.tableLines.emplace_back(line); };
+        SdReport(problem, tables).writeTable(onTableLine ? onTableLine : keep);
+    } catch (const Failure& failure) {
+        run.failure = failure.what();
+    }
+    return run;
+}
+
+std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run, const RowWeightLimit& weightLimit) {
+    // A row's weight: one element of each subsystem and the steps before it.
+    long double weight = 0;
+    for (float w : weightLimit.weights) weight += w;
+    std::optional<std::size_t> best;
+    long double bestWeight = 0;
+    for (std::size_t r = 0; r < run.rows.size(); ++r) {
+        if (r > 0 && !weightLimit.weights.empty())
+            weight += weightLimit.weights[static_cast<std::size_t>(run.chosen[r - 1])];
+        const DescentRow& row = run.rows[r];
+        const bool light = !weightLimit.limit || weight <= *weightLimit.limit;
+        if (task.kind == TaskKind::MinCost) {
+            // The first row that meets the requirement; every later row weighs more.
+            if (row.tableReliability < task.requirement) continue;
+            if (light) best = r, bestWeight = weight;
+            break;
+        }
+        if (row.allocation.cost > task.requirement || !light) continue;
+        if (!best || row.allocation.reliability > run.rows[*best].allocation.reliability) best = r, bestWeight = weight;
+    }
+    if (!best) return std::nullopt;
+    DescentRow row = run.rows[*best];
+    row.allocation.elements = run.elementsAt(*best);
+    if (weightLimit.limit) row.allocation.weight = bestWeight;
+    return row;
+}
+
+SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {
+    SdAnswer answer;
+    std::size_t n = task.probability.size();
+    long double leastTotal = 0;
+    for (float c : task.cost) leastTotal += c;
+    // For the least cost, a bound that the optimum cannot pass: the cost of the run's last row
+    // (it meets the requirement) and one element more; doubled until something reaches it.
+    long double bound = task.requirement;
+    if (task.kind == TaskKind::MinCost) {
+        long double largest = *std::max_element(task.cost.begin(), task.cost.end());
+        bound = run.rows.empty() ? leastTotal * 2 : run.rows.back().allocation.cost + largest;
+    }
+    answer.bestRow = bestTableRow(task, run);
+    // Only allocations that can still reach the requirement, or the best row within the cost
+    // limit, can be the optimum: the search keeps no others, which bounds its fronts.
+    std::optional<long double> reach;
+    if (task.kind == TaskKind::MinCost)
+        reach = task.requirement;
+    else if (answer.bestRow)
+        reach = answer.bestRow->allocation.reliability;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::vector<std::vector<SubsystemOption>> options;
+        for (std::size_t k = 0; k < n; ++k)
+            options.push_back(optionsWithin(static_cast<int>(k) + 1, 1.0L - static_cast<long double>(task.probability[k]),
+                                            task.cost[k], 0, bound - (leastTotal - task.cost[k]), INFINITY));
+        answer.front = undominatedAllocations(options, {bound, std::nullopt}, reach);
+        answer.optimum = task.kind == TaskKind::MinCost ? leastCost(answer.front, task.requirement)
+                                                        : bestReliability(answer.front);
+        if (answer.optimum || task.kind == TaskKind::MaxReliability) break;
+        bound *= 2;
+    }
+    return answer;
+}
+
+SdCheck checkSdReport(const SdReportData& report, std::istream& in, std::size_t keptTableLines) {
+    SdCheck check;
+    // Room for every row of the table and for every element, as the run that wrote it had.
+    long rows = report.tableLineCount - 4;
+    long dimension = std::min(32767L, std::max({1000L, rows, static_cast<long>(report.task.probability.size())}));
+    in.clear();
+    in.seekg(report.tableStart);
+    LineReader lines(in, report.tableFirstLine - 1);
+    std::string reportLine;
+    long compared = 0;
+    bool differs = false;
+    auto differAt = [&](std::string_view reportSide, std::string_view redoneSide) {
+        differs = true;
+        check.firstDifferentLine = report.tableFirstLine + static_cast<int>(compared);
+        check.reportLine = reportSide;
+        check.redoneLine = redoneSide;
+    };
+    std::vector<std::string> kept;
+    check.run = redoSteepestDescent(report.task, dimension, [&](std::string_view redone) {
+        if (kept.size() < keptTableLines) kept.emplace_back(redone);
+        if (differs) return;
+        bool inTable = compared < report.tableLineCount && lines.next(reportLine);
+        if (!inTable) reportLine.clear();
+        if (!inTable || reportLine != redone) differAt(reportLine, redone);
+        ++compared;
+    });
+    if (!differs && compared < report.tableLineCount) {
+        lines.next(reportLine);
+        differAt(reportLine, {});
+    }
+    check.run.tableLines = std::move(kept);
+    check.tableMatches = !differs;
+    check.answer = solveSdTask(report.task, check.run);
+    return check;
+}
+
+}  // namespace korav

@@ -1,0 +1,93 @@
+#pragma once
+// The check of a steepest-descent report: the input data read back from the report, the step
+// table redone and compared line by line, and the exact optimum of the task beside the best
+// row of the table.
+#include <functional>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/core/optimum/optimum.h"
+#include "sdm/core/sd_problem.h"
+
+namespace korav {
+
+// The task of a steepest-descent run; element i at index i - 1.
+struct SdTask {
+    TaskKind kind = TaskKind::MinCost;
+    std::vector<float> probability, cost;
+    float requirement = 0;  // the required reliability or the cost limit
+};
+
+struct SdReportData {
+    std::string fileName;
+    SdTask task;
+    int tableFirstLine = 0;     // the line of the step table's top border
+    long long tableStart = 0;   // where that line begins in the text
+    long tableLineCount = 0;    // top border to bottom border
+};
+
+// A report that cannot be read is failure 62 when it ends too early and 57 otherwise, naming
+// the file and the line; so is a value the program would not have taken, and more elements than
+// it counts. Both the file copy and the printer copy are read, in one pass that keeps no table.
+SdReportData readSdReport(std::istream& in, const std::string& fileName);
+
+// The most elements a steepest-descent run counts (a 16-bit number).
+inline constexpr long maxSdElements = 32767;
+
+// One row of a step table: the counts after k steps and the true reliability of that scheme.
+struct DescentRow {
+    int step = 0;
+    Allocation allocation;
+    float tableReliability = 0;  // P(k) as the run keeps it
+};
+
+struct SdRun {
+    std::vector<std::string> tableLines;  // CP866, unless they were handed on as they came
+    std::vector<DescentRow> rows;         // cost and reliability; the counts by elementsAt
+    std::vector<int> chosen;              // the subsystem (from 0) each step added to
+    int elementCount = 0;
+    std::string failure;  // when the run or its table failed: what the program would have reported
+    // The counts of a row: one element each, and one more for every step before it.
+    std::vector<int> elementsAt(std::size_t row) const;
+};
+using TableLineSink = std::function<void(std::string_view)>;
+// The steepest-descent run on the task, with the step dimension of the program unless the
+// report shows a longer table. The table's lines go to onTableLine when it is given, else into
+// the run.
+SdRun redoSteepestDescent(const SdTask& task, long stepDimension = 1000, const TableLineSink& onTableLine = {});
+
+// A weight limit on the rows of a step table, which the descent itself does not know: the weight
+// of an element of each subsystem, and the limit (none: every row is light enough).
+struct RowWeightLimit {
+    std::vector<float> weights;
+    std::optional<long double> limit;
+};
+// The best row of the step table for the task, with its counts: the first that meets the
+// required reliability, or the most reliable within the cost limit; within the weight limit
+// too, when one is given (then with its weight).
+std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run, const RowWeightLimit& weightLimit = {});
+
+struct SdAnswer {
+    AllocationFront front;  // reliability against cost, for the plot
+    std::optional<Allocation> optimum;
+    std::optional<DescentRow> bestRow;  // the best row of the step table for the task
+};
+// The exact optimum: the least cost that reaches the required reliability, or the best
+// reliability within the cost limit; the run's rows bound the search.
+SdAnswer solveSdTask(const SdTask& task, const SdRun& run);
+
+struct SdCheck {
+    SdRun run;
+    bool tableMatches = false;
+    int firstDifferentLine = 0;  // of the report file, when they differ
+    std::string reportLine, redoneLine;  // CP866
+    SdAnswer answer;
+};
+// The report's table is read again from in, at tableStart, line by line beside the redone one;
+// the first keptTableLines of the redone lines stay in the run (for the page).
+SdCheck checkSdReport(const SdReportData& report, std::istream& in, std::size_t keptTableLines = 0);
+
+}  // namespace korav

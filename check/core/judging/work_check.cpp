@@ -1,0 +1,281 @@
+#include "check/core/judging/work_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/checked.h"
+#include "base/failure.h"
+#include "base/number_format.h"
+
+namespace korav {
+
+CellPlace placeOf(int stageOrdinal, int columnCount, std::size_t index) {
+    return {stageOrdinal, static_cast<int>(index) / columnCount + 1, static_cast<int>(index) % columnCount + 1};
+}
+
+int WorkCheck::mistakeCount() const {
+    int count = 0;
+    for (const StageJudgement& stage : stages)
+        count += static_cast<int>(stage.missed.size() + stage.dominatedKept.size() + stage.overLimitKept.size());
+    if (!choiceIsBest) ++count;
+    return count;
+}
+
+namespace {
+
+[[noreturn]] void fault(const WorkFile& file, int line, const std::string& what) {
+    failAtLine(failure::DeviceIoError, file.fileName, line, what);
+}
+
+// The tables of later subsystems keep only the limited quantities: weights all 0 under a cost
+// limit, costs all 0 under a weight limit.
+ConstraintKind kindOf(const WorkFile& file) {
+    const AllocationTable& third = file.stages[1].rows;
+    bool anyCost = std::any_of(third.begin(), third.end(), [](const TableRow& r) { return r.cost != 0; });
+    bool anyWeight = std::any_of(third.begin(), third.end(), [](const TableRow& r) { return r.weight != 0; });
+    if (anyCost && !anyWeight) return ConstraintKind::Cost;
+    if (anyWeight && !anyCost) return ConstraintKind::Weight;
+    return ConstraintKind::CostAndWeight;
+}
+
+// Row r of a subsystem table holds n0 + r - 1 elements, and the limited quantity n times the
+// unit value; n0 follows from the first and the last row.
+std::vector<SubsystemRows> subsystemsOf(const WorkFile& file, ConstraintKind kind) {
+    std::vector<SubsystemRows> subsystems;
+    subsystems.push_back({&file.stages[0].columns, &file.stages[0].columnLines, 0});
+    for (const WorkStage& stage : file.stages) subsystems.push_back({&stage.rows, &stage.rowLines, 0});
+    for (std::size_t k = 0; k < subsystems.size(); ++k) {
+        SubsystemRows& s = subsystems[k];
+        const AllocationTable& rows = *s.table;
+        auto quantity = [&](const TableRow& r) { return kind == ConstraintKind::Weight ? r.weight : r.cost; };
+        if (rows.size() < 2)
+            fault(file, s.lines->front(),
+                  "the table of subsystem " + std::to_string(k + 1) + " has one row; its element counts cannot be told");
+        long double first = quantity(rows.front()), last = quantity(rows.back());
+        s.unit = (last - first) / static_cast<long double>(rows.size() - 1);
+        long double firstElements = first / s.unit;
+        if (!(s.unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
+            fault(file, s.lines->front(),
+                  "the table of subsystem " + std::to_string(k + 1) + " does not grow by one element a row");
+        s.firstElements = static_cast<int>(nearestWholePasses(firstElements));
+    }
+    return subsystems;
+}
+
+// The range of each limit the subsystem tables allow: every row but the last is within the
+// limits, the last breaks one of them.
+void readLimitRanges(const std::vector<SubsystemRows>& subsystems, WorkCheck& check) {
+    constexpr float infinite = std::numeric_limits<float>::infinity();
+    check.cost = {check.kind != ConstraintKind::Weight, false, 0, infinite};
+    check.weight = {check.kind != ConstraintKind::Cost, false, 0, infinite};
+    for (const SubsystemRows& s : subsystems)
+        for (std::size_t r = 0; r + 1 < s.table->size(); ++r) {
+            check.cost.low = std::max(check.cost.low, (*s.table)[r].cost);
+            check.weight.low = std::max(check.weight.low, (*s.table)[r].weight);
+        }
+    for (const SubsystemRows& s : subsystems) {
+        const TableRow& last = s.table->back();
+        if (check.cost.limited && (!check.weight.limited || last.weight <= check.weight.low))
+            check.cost.high = std::min(check.cost.high, last.cost);
+        if (check.weight.limited && (!check.cost.limited || last.cost <= check.cost.low))
+            check.weight.high = std::min(check.weight.high, last.weight);
+    }
+}
+
+void applyGivenLimits(const WorkFile& file, const GivenLimits& given, WorkCheck& check) {
+    auto take = [&](LimitRange& range, std::optional<float> value, const char* name) {
+        if (!value) return;
+        if (!range.limited)
+            throw Failure(failure::DeviceIoError,
+                          file.fileName + ": the work file has no " + name + " limit (its tables set no " + name + ")");
+        range = {true, true, *value, *value};
+    };
+    take(check.cost, given.cost, "cost");
+    take(check.weight, given.weight, "weight");
+    // Every row but the last must be within a given limit; the last must break one when every
+    // limit is given.
+    bool allGiven = (!check.cost.limited || check.cost.given) && (!check.weight.limited || check.weight.given);
+    for (std::size_t k = 0; k < check.subsystems.size(); ++k) {
+        const SubsystemRows& s = check.subsystems[k];
+        const AllocationTable& rows = *s.table;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            bool over = (check.cost.given && rows[r].cost > check.cost.low) ||
+                        (check.weight.given && rows[r].weight > check.weight.low);
+            bool last = r + 1 == rows.size();
+            if (over == last || (last && !allGiven)) continue;
+            std::string row = "row " + std::to_string(r + 1) + " of subsystem " + std::to_string(k + 1) + "'s table";
+            fault(file, (*s.lines)[r],
+                  last ? row + " ends the table but is within the given limits; the file was made with other limits"
+                       : row + " is over the given limits; the file was made with other limits");
+        }
+    }
+}
+
+// The marks of a stage are the first table of the next one: its rows are marked cells in scan
+// order.
+std::vector<bool> marksOf(const WorkFile& file, const WorkStage& stage, const WorkStage& next) {
+    std::vector<bool> marked(stage.cells.size(), false);
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < next.columns.size(); ++r) {
+        while (at < stage.cells.size() && !(stage.cells[at] == next.columns[r])) ++at;
+        if (at == stage.cells.size())
+            fault(file, next.columnLines[r],
+                  "row " + std::to_string(r + 1) + " of stage " + std::to_string(next.ordinal) +
+                      "'s first table is no cell of stage " + std::to_string(stage.ordinal) +
+                      " after the rows before it");
+        marked[at++] = true;
+    }
+    return marked;
+}
+
+StageJudgement judgeStage(const WorkStage& stage, std::vector<bool> marked, const StageLimits& limits, bool final) {
+    StageJudgement judgement;
+    judgement.ordinal = stage.ordinal;
+    judgement.final = final;
+    judgement.verdicts = judgeCells(stage.cells, limits);
+    judgement.marked = std::move(marked);
+    for (std::size_t i = 0; i < stage.cells.size(); ++i) {
+        bool dominating = judgement.verdicts[i] == CellVerdict::Dominating;
+        judgement.dominatingCount += dominating;
+        judgement.markCount += judgement.marked[i];
+        if (final) continue;
+        if (dominating && !judgement.marked[i]) judgement.missed.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
+        if (judgement.marked[i] && judgement.verdicts[i] == CellVerdict::Dominated)
+            judgement.dominatedKept.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
+        if (judgement.marked[i] && judgement.verdicts[i] == CellVerdict::OverLimit)
+            judgement.overLimitKept.push_back(placeOf(stage.ordinal, stage.columnCount(), i));
+    }
+    return judgement;
+}
+
+std::optional<std::size_t> firstCellEqual(const WorkStage& stage, const TableRow& values) {
+    auto it = std::find(stage.cells.begin(), stage.cells.end(), values);
+    if (it == stage.cells.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - stage.cells.begin());
+}
+
+// The allocation behind a cell of the final stage, found back as the program does: the first
+// cell of each earlier stage that holds the values of the row it became.
+Allocation traceChoice(const WorkFile& file, const WorkCheck& check, std::size_t finalIndex) {
+    Allocation allocation;
+    std::size_t n = check.subsystems.size();
+    allocation.elements.assign(n, 0);
+    std::vector<const TableRow*> rows(n, nullptr);
+    std::size_t index = finalIndex;
+    for (std::size_t t = file.stages.size(); t-- > 0;) {
+        const WorkStage& stage = file.stages[t];
+        int columns = stage.columnCount();
+        std::size_t row = index / static_cast<std::size_t>(columns), column = index % static_cast<std::size_t>(columns);
+        rows[t + 1] = &stage.rows[row];
+        allocation.elements[t + 1] = check.subsystems[t + 1].firstElements + static_cast<int>(row);
+        if (t == 0) {
+            rows[0] = &stage.columns[column];
+            allocation.elements[0] = check.subsystems[0].firstElements + static_cast<int>(column);
+        } else {
+            index = *firstCellEqual(file.stages[t - 1], stage.columns[column]);
+        }
+    }
+    for (const TableRow* r : rows) {
+        allocation.cost += r->cost;
+        allocation.weight += r->weight;
+        allocation.reliability *= 1.0L - static_cast<long double>(r->failureProbability);
+    }
+    return allocation;
+}
+
+AllocationLimits allocationLimits(const StageLimits& limits) {
+    AllocationLimits result;
+    if (limits.kind != ConstraintKind::Weight) result.costLimit = limits.costLimit;
+    if (limits.kind != ConstraintKind::Cost) result.weightLimit = limits.weightLimit;
+    return result;
+}
+
+std::vector<std::vector<SubsystemOption>> optionsOf(const std::vector<SubsystemRows>& subsystems) {
+    std::vector<std::vector<SubsystemOption>> options;
+    for (const SubsystemRows& s : subsystems) {
+        options.emplace_back();
+        for (std::size_t r = 0; r < s.table->size(); ++r) {
+            const TableRow& row = (*s.table)[r];
+            options.back().push_back({s.firstElements + static_cast<int>(r), row.cost, row.weight,
+                                      1.0L - static_cast<long double>(row.failureProbability)});
+        }
+    }
+    return options;
+}
+
+// With limits read off the tables, the verdicts must be the same at both ends of their ranges;
+// otherwise the teacher has to give the limit.
+void requireLimitsTold(const WorkFile& file, WorkCheck& check, const std::vector<std::vector<SubsystemOption>>& options) {
+    if ((!check.cost.limited || check.cost.given) && (!check.weight.limited || check.weight.given)) return;
+    auto below = [](float value) { return std::isinf(value) ? value : std::nextafter(value, 0.0f); };
+    StageLimits low{check.kind, check.cost.low, check.weight.low};
+    StageLimits high{check.kind, check.cost.given ? check.cost.low : below(check.cost.high),
+                     check.weight.given ? check.weight.low : below(check.weight.high)};
+    auto ask = [&](int line) {
+        std::string what;
+        auto range = [&](const LimitRange& r, const char* name, const char* option) {
+            if (!r.limited || r.given) return;
+            if (!what.empty()) what += "; ";
+            what += std::string("the ") + name + " limit lies from " + recordNumber(r.low) +
+                    (std::isinf(r.high) ? std::string(" up") : " up to below " + recordNumber(r.high)) + " (give " + option + ")";
+        };
+        range(check.cost, "cost", "--cost-limit");
+        range(check.weight, "weight", "--weight-limit");
+        fault(file, line,
+              "the tables do not tell the limits closely enough to judge this: " + what +
+                  "; or name the report of the run beside the work file");
+    };
+    for (const WorkStage& stage : file.stages)
+        for (std::size_t i = 0; i < stage.cells.size(); ++i)
+            if (low.withinLimits(stage.cells[i]) != high.withinLimits(stage.cells[i]))
+                ask(stage.recordLine);
+    // The optimum at the high end must be within the low end too.
+    auto bestHigh = bestReliability(undominatedAllocations(options, allocationLimits(high)));
+    if (bestHigh && !allocationLimits(low).withinLimits(*bestHigh)) ask(file.finalChoiceLine);
+}
+
+}  // namespace
+
+WorkCheck checkWorkFile(const WorkFile& file, const GivenLimits& given) {
+    WorkCheck check;
+    check.kind = kindOf(file);
+    check.subsystems = subsystemsOf(file, check.kind);
+    readLimitRanges(check.subsystems, check);
+    applyGivenLimits(file, given, check);
+    auto options = optionsOf(check.subsystems);
+    requireLimitsTold(file, check, options);
+    check.limits = {check.kind, check.cost.low, check.weight.low};
+
+    for (std::size_t t = 0; t + 1 < file.stages.size(); ++t)
+        check.stages.push_back(
+            judgeStage(file.stages[t], marksOf(file, file.stages[t], file.stages[t + 1]), check.limits, false));
+
+    const WorkStage& last = file.stages.back();
+    std::vector<bool> chosen(last.cells.size(), false);
+    auto chosenIndex = firstCellEqual(last, file.finalChoice);
+    if (!chosenIndex && !(file.finalChoice == TableRow{}))
+        fault(file, file.finalChoiceLine, "the final choice is no cell of stage " + std::to_string(last.ordinal));
+    if (chosenIndex) chosen[*chosenIndex] = true;
+    check.stages.push_back(judgeStage(last, chosen, check.limits, true));
+    const StageJudgement& finalStage = check.stages.back();
+
+    for (std::size_t i : leastFailureCells(last.cells, finalStage.verdicts))
+        check.bestCells.push_back(placeOf(last.ordinal, last.columnCount(), i));
+    if (chosenIndex) {
+        check.choiceMade = true;
+        check.chosen = placeOf(last.ordinal, last.columnCount(), *chosenIndex);
+        check.choiceWithinLimits = finalStage.verdicts[*chosenIndex] != CellVerdict::OverLimit;
+        check.choiceIsBest = std::find(check.bestCells.begin(), check.bestCells.end(), check.chosen) != check.bestCells.end();
+        check.choice = traceChoice(file, check, *chosenIndex);
+    } else {
+        check.choice.elements.assign(check.subsystems.size(), 0);
+        check.choice.reliability = 0;
+    }
+
+    check.front = undominatedAllocations(options, allocationLimits(check.limits));
+    check.optimum = bestReliability(check.front);
+    return check;
+}
+
+}  // namespace korav

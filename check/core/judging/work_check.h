@@ -1,0 +1,79 @@
+#pragma once
+// The teacher's check of a work file: the student's marks of every stage against the true
+// dominating sequence, the final choice against the best cell within the limits, and the
+// allocation behind it against the exact optimum on the true series reliability.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/core/judging/dominance.h"
+#include "check/core/optimum/optimum.h"
+#include "check/core/reading/work_file_reader.h"
+
+namespace korav {
+
+// A cell as the stage screen numbers it: row i of the second table, column j of the first.
+struct CellPlace {
+    int stage = 0, row = 0, column = 0;
+    bool operator==(const CellPlace&) const = default;
+};
+// The place of a cell by its index in scan order.
+CellPlace placeOf(int stageOrdinal, int columnCount, std::size_t index);
+
+struct StageJudgement {
+    int ordinal = 0;
+    bool final = false;
+    std::vector<CellVerdict> verdicts;  // by cell, scan order
+    std::vector<bool> marked;           // the marks read back from the next stage (the choice in the final one)
+    std::vector<CellPlace> missed, dominatedKept, overLimitKept;
+    int dominatingCount = 0;
+    int markCount = 0;
+};
+
+// Limits given on the command line; the others are read off the tables.
+struct GivenLimits {
+    std::optional<float> cost, weight;
+};
+
+// Where a limit lies: exactly given, or somewhere from low up to (not including) high, as the
+// tables show it; high is infinite when no table row tells.
+struct LimitRange {
+    bool limited = false;
+    bool given = false;
+    float low = 0, high = 0;
+};
+
+struct SubsystemRows {
+    const AllocationTable* table = nullptr;
+    const std::vector<int>* lines = nullptr;
+    int firstElements = 0;  // the element count of row 1
+    long double unit = 0;   // the limited quantity of one element (the cost unless only the weight is limited)
+};
+
+struct WorkCheck {
+    ConstraintKind kind = ConstraintKind::Cost;
+    LimitRange cost, weight;
+    StageLimits limits;  // the limits the verdicts were made with
+    std::vector<SubsystemRows> subsystems;
+    std::vector<StageJudgement> stages;  // the final stage last
+
+    bool choiceMade = false;
+    CellPlace chosen;
+    bool choiceWithinLimits = false;
+    std::vector<CellPlace> bestCells;  // the feasible cells of least summed failure probability
+    bool choiceIsBest = false;
+    Allocation choice;  // the allocation traced back from the chosen cell
+
+    AllocationFront front;  // the undominated allocations of the whole problem
+    std::optional<Allocation> optimum;
+
+    int mistakeCount() const;
+    bool quantityIsCost() const { return kind != ConstraintKind::Weight; }  // the plot's axis
+};
+
+// Checks a work file. A file whose stages do not follow from each other (a row of a later
+// stage that no marked cell of the stage before explains, a choice that is no cell) or whose
+// limits cannot be told is failure 57 naming the file and the line.
+WorkCheck checkWorkFile(const WorkFile& file, const GivenLimits& given);
+
+}  // namespace korav

@@ -1,0 +1,216 @@
+#include "check/core/lab/answer_key.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "base/checked.h"
+#include "base/cp866.h"
+#include "check/core/shown/text_numbers.h"
+#include "check/core/reading/value_rules.h"
+#include "check/core/shown/work_summary.h"
+#include "dpm/core/allocation.h"
+#include "dpm/core/work_file.h"
+
+namespace korav {
+
+long double decimalFailureProbability(const std::string& probabilityText) {
+    return 1.0L - std::strtold(probabilityText.c_str(), nullptr);
+}
+
+float failureProbabilityOf(const std::string& probabilityText) {
+    return storeSingle(decimalFailureProbability(probabilityText));
+}
+
+namespace {
+
+ConstraintKind kindOf(const Variant& v) {
+    if (v.costLimit && v.weightLimit) return ConstraintKind::CostAndWeight;
+    return v.weightLimit ? ConstraintKind::Weight : ConstraintKind::Cost;
+}
+
+// The stages as the program would build them for a student who marks the true dominating
+// sequence every time.
+void buildStages(const Variant& variant, AnswerKey& key) {
+    int n = static_cast<int>(variant.elements.size());
+    if (variant.requiredReliability) {
+        key.stagesNote = "a required reliability is no task of the dynamic-programming program";
+        return;
+    }
+    if (n < 3 || n > 6) {
+        key.stagesNote = "the dynamic-programming program takes 3 to 6 subsystems";
+        return;
+    }
+    DpProblem problem;
+    problem.constraintKind = kindOf(variant);
+    problem.setSubsystemCount(n);
+    problem.costLimit = variant.costLimit.value_or(0);
+    problem.weightLimit = variant.weightLimit.value_or(0);
+    for (int k = 1; k <= n; ++k) {
+        const VariantElement& e = variant.elements[static_cast<std::size_t>(k - 1)];
+        float q = failureProbabilityOf(e.probabilityText);
+        if (failureProbabilityRefusal(q)) {
+            key.stagesNote = "the dynamic-programming program takes failure probabilities between 0 and 1 only";
+            return;
+        }
+        problem.unitCost[slotOfSubsystem(k)] = e.cost;
+        problem.unitWeight[slotOfSubsystem(k)] = e.weight.value_or(0);
+        problem.unitFailureProbability[slotOfSubsystem(k)] = q;
+    }
+    WalkResult walk = findReferenceReliability(problem);
+    DpTables tables(problem);
+    bool fits = walk.withinCapacity;
+    if (fits) {
+        computeInitialCounts(problem, walk.referenceReliability, tables);
+        fits = buildSubsystemTable(problem, 1, RowQuantities::All, tables) &&
+               buildSubsystemTable(problem, 2, RowQuantities::All, tables);
+    }
+    StageLimits limits{problem.constraintKind, problem.costLimit, problem.weightLimit};
+    for (int s = 1; fits && s <= problem.lastSlot - 1; s += 2) {
+        CombinationMatrix matrix = combineStage(tables, s);
+        KeyStage stage;
+        stage.ordinal = (s + 1) / 2;
+        stage.rows = matrix.rows();
+        stage.columns = matrix.columns();
+        for (int i = 1; i <= matrix.rows(); ++i)
+            for (int j = 1; j <= matrix.columns(); ++j) stage.cells.push_back(matrix.at(i, j));
+        stage.verdicts = judgeCells(stage.cells, limits);
+        key.workFile += stageRecordText(stage.ordinal, tables.slots[static_cast<std::size_t>(s)],
+                                        tables.slots[static_cast<std::size_t>(s) + 1], matrix);
+        if (s + 1 == problem.lastSlot) {
+            std::vector<std::size_t> best = leastFailureCells(stage.cells, stage.verdicts);
+            key.workFile += bestRecordText(best.empty() ? TableRow{} : stage.cells[best.front()]);
+        }
+        if (s + 1 < problem.lastSlot) {
+            AllocationTable composite;
+            for (std::size_t c = 0; c < stage.cells.size(); ++c)
+                if (stage.verdicts[c] == CellVerdict::Dominating) composite.push_back(stage.cells[c]);
+            fits = !composite.empty() && composite.size() <= static_cast<std::size_t>(maxTableRows);
+            tables.slots[static_cast<std::size_t>(s) + 2] = std::move(composite);
+            fits = fits && buildSubsystemTable(problem, s + 3, RowQuantities::LimitedOnly, tables);
+        }
+        key.stages.push_back(std::move(stage));
+    }
+    if (!fits) {
+        key.stagesNote = "the data need longer tables than the dynamic-programming program keeps";
+        key.workFile.clear();
+    }
+}
+
+std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long double costBound) {
+    std::vector<std::vector<SubsystemOption>> options;
+    long double leastCost = 0, leastWeight = 0;
+    for (const VariantElement& e : variant.elements) {
+        leastCost += e.cost;
+        leastWeight += e.weight.value_or(0);
+    }
+    for (const VariantElement& e : variant.elements) {
+        float w = e.weight.value_or(0);
+        long double weightRoom = variant.weightLimit ? *variant.weightLimit - (leastWeight - w) : INFINITY;
+        int subsystem = static_cast<int>(options.size()) + 1;
+        options.push_back(optionsWithin(subsystem, decimalFailureProbability(e.probabilityText), e.cost, w,
+                                        costBound - (leastCost - e.cost), weightRoom));
+    }
+    return options;
+}
+
+}  // namespace
+
+AnswerKey solveVariant(const Variant& variant) {
+    AnswerKey key;
+    if (variant.requiredReliability || variant.costLimit) {
+        SdTask task;
+        task.kind = variant.requiredReliability ? TaskKind::MinCost : TaskKind::MaxReliability;
+        task.requirement = variant.requiredReliability ? *variant.requiredReliability : *variant.costLimit;
+        for (const VariantElement& e : variant.elements) {
+            task.probability.push_back(e.probability);
+            task.cost.push_back(e.cost);
+        }
+        key.descentTask = task;
+        key.descent = redoSteepestDescent(task);
+        RowWeightLimit weightLimit;
+        if (variant.weightLimit) {
+            for (const VariantElement& e : variant.elements) weightLimit.weights.push_back(e.weight.value_or(0));
+            weightLimit.limit = *variant.weightLimit;
+        }
+        key.descentBestRow = bestTableRow(task, key.descent, weightLimit);
+    }
+    buildStages(variant, key);
+
+    AllocationLimits limits;
+    limits.costLimit = variant.costLimit;
+    limits.weightLimit = variant.weightLimit;
+    if (variant.requiredReliability) {
+        // The least cost for the required reliability: a cost bound from the descent, doubled
+        // until some allocation reaches the requirement.
+        long double bound = 0;
+        for (const VariantElement& e : variant.elements) bound += 2 * e.cost;
+        if (!key.descent.rows.empty()) bound = std::max(bound, key.descent.rows.back().allocation.cost * 1.5L);
+        for (int attempt = 0; attempt < 12 && !key.optimum; ++attempt, bound *= 2) {
+            AllocationLimits bounded = limits;
+            bounded.costLimit = bound;
+            key.front = undominatedAllocations(optionsOf(variant, bound), bounded);
+            key.optimum = leastCost(key.front, *variant.requiredReliability);
+        }
+    } else {
+        long double bound = variant.costLimit ? *variant.costLimit : INFINITY;
+        key.front = undominatedAllocations(optionsOf(variant, bound), limits);
+        key.optimum = bestReliability(key.front);
+    }
+    return key;
+}
+
+std::string keyStageLines(const AnswerKey& key) {
+    std::string out;
+    for (const KeyStage& stage : key.stages) {
+        bool final = &stage == &key.stages.back() && key.stagesNote.empty();
+        std::vector<CellPlace> listed;
+        auto list = [&](std::size_t c) { listed.push_back(placeOf(stage.ordinal, stage.columns, c)); };
+        if (final)
+            for (std::size_t c : leastFailureCells(stage.cells, stage.verdicts)) list(c);
+        else
+            for (std::size_t c = 0; c < stage.cells.size(); ++c)
+                if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
+        out += "stage " + std::to_string(stage.ordinal) + (final ? " (final), best cell:" : ", dominating sequence:") +
+               (listed.empty() ? std::string(" none") : places(listed)) + "\n";
+    }
+    return out;
+}
+
+std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
+    std::string out;
+    bool withWeight = variant.weightLimit.has_value();
+    if (key.descentTask) {
+        out += "steepest descent (" +
+               std::string(key.descentTask->kind == TaskKind::MinCost ? "required reliability " : "cost limit ") +
+               shortNumber(key.descentTask->requirement) + "):\n";
+        for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
+        if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
+        if (key.descentBestRow)
+            out += allocationLine("best row of the table (step " + std::to_string(key.descentBestRow->step) + "): ",
+                                  key.descentBestRow->allocation, true, withWeight);
+        else if (withWeight && key.descent.failure.empty())
+            out += "best row of the table: none within the weight limit\n";
+        out += "\n";
+    }
+    if (key.stages.empty() || !key.stagesNote.empty()) {
+        out += "dynamic programming: " + (key.stagesNote.empty() ? std::string("no stages") : key.stagesNote) + "\n";
+    }
+    if (!key.stages.empty()) out += "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(key) + "\n";
+    if (key.optimum)
+        out += allocationLine("optimum: ", *key.optimum, true, withWeight);
+    else
+        out += "optimum: none\n";
+    if (key.optimum && key.descentBestRow) {
+        const Allocation& row = key.descentBestRow->allocation;
+        if (variant.requiredReliability)
+            out += "the best row of the table costs " + shortNumber(row.cost - key.optimum->cost) + " more (" +
+                   fixedNumber(100 * (row.cost - key.optimum->cost) / key.optimum->cost, 2) + " %)\n";
+        else
+            out += "the best row of the table is " + fixedNumber(key.optimum->reliability - row.reliability, 4) +
+                   " below in reliability (" +
+                   fixedNumber(100 * (key.optimum->reliability - row.reliability) / key.optimum->reliability, 2) + " %)\n";
+    }
+    return out;
+}
+
+}  // namespace korav

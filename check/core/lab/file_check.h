@@ -1,0 +1,45 @@
+#pragma once
+// The check of one piece of a student's work, as korav-check does it for the files named on its
+// command line: a work file (with the report of its run, which gives the limits) or a
+// steepest-descent report.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "check/core/judging/sd_check.h"
+#include "check/core/judging/work_check.h"
+
+namespace korav {
+
+// The text of a file; failure 53 (75 for a directory) naming it when it cannot be read.
+std::string fileText(const std::string& name);
+// The beginning of a file, enough to tell its kind by the lines that head it.
+std::string fileHead(const std::string& name);
+// What the check says of a failure: the detail it was given, else its condition.
+std::string failureText(const Failure& failure);
+
+bool isSdReport(const std::string& text);
+// A work file begins with the quoted marker of its first stage record.
+bool isWorkFile(const std::string& text);
+
+struct FileCheck {
+    bool dynamicProgramming = true;  // else a steepest-descent report
+    std::string summary;
+    std::string page;   // when asked for
+    int mistakes = 0;   // a report of another run beside a work file, or a step table that differs, is one
+    std::string gap;    // the method's answer against the exact optimum; empty when either is missing
+    std::vector<AllocationTable> subsystemTables;  // a work file's, in subsystem order
+    std::optional<SdTask> task;                    // a report's
+    bool reportAgrees = true;  // the report beside a work file shows the counts its choice traces back to
+};
+
+// Checks the file (and the report of its run, in either order). A file that cannot be read, or
+// two files that are no work file and its report, are a failure naming the file.
+FileCheck checkFiles(const std::string& fileName, const std::optional<std::string>& secondFileName,
+                     const GivenLimits& limits, bool withPage);
+
+// The tables of the subsystems a work file shows: the first stage's columns, then every stage's rows.
+std::vector<AllocationTable> subsystemTablesOf(const WorkFile& file);
+
+}  // namespace korav

@@ -1,0 +1,418 @@
+#include "check/core/lab/variants.h"
+
+#include "check/core/reading/value_rules.h"
+
+#include <random>
+#include <set>
+
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "check/core/commands/command_line.h"
+#include "check/core/lab/file_check.h"
+#include "check/core/shown/html_page.h"
+#include "check/core/shown/output_files.h"
+#include "check/core/shown/sd_summary.h"
+#include "check/core/shown/text_numbers.h"
+#include "check/core/reading/value_rules.h"
+#include "check/core/shown/work_summary.h"
+
+namespace korav {
+
+const char* const variantsCsvHeader =
+    "variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,"
+    "answer_cost,answer_weight,optimum_counts,optimum_reliability";
+
+namespace {
+
+// The engine is fixed by the standard and the mapping onto a range is our own, so that a seed
+// gives the same variants with every standard library.
+class VariantRandom {
+public:
+    explicit VariantRandom(std::uint64_t seed) : engine_(seed) {}
+    int between(int low, int high) {
+        return low + static_cast<int>(engine_() % static_cast<std::uint64_t>(high - low + 1));
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// 85 -> "0.85".
+std::string hundredths(int value) { return std::string("0.") + char('0' + value / 10) + char('0' + value % 10); }
+
+VariantElement elementOfHundredths(int reliability, int cost, std::optional<int> weight) {
+    VariantElement e;
+    e.probabilityText = hundredths(reliability);
+    e.probability = parseSingle(e.probabilityText).value;
+    e.cost = static_cast<float>(cost);
+    if (weight) e.weight = static_cast<float>(*weight);
+    return e;
+}
+
+// Data a student can type and work by hand: two decimals, whole costs and weights, limits a
+// few elements above the least system.
+Variant candidate(VariantRandom& random, const VariantsRequest& request) {
+    Variant v;
+    bool dp = request.method == LabMethod::DynamicProgramming;
+    int n = random.between(request.fewestSubsystems, request.mostSubsystems);
+    int totalCost = 0, totalWeight = 0;
+    // A subsystem table runs up to the limit over the unit value, so the units of one variant lie
+    // close together (within half the least) and the limits only a little above the least
+    // system, the closer the more subsystems.
+    int leastCost = random.between(3, 10), leastWeight = random.between(3, 10);
+    for (int k = 0; k < n; ++k) {
+        if (dp) {
+            int failure = random.between(5, 45), cost = random.between(leastCost, leastCost + leastCost / 2),
+                weight = random.between(leastWeight, leastWeight + leastWeight / 2);
+            v.elements.push_back(elementOfHundredths(100 - failure, cost, weight));
+            totalCost += cost;
+            totalWeight += weight;
+        } else {
+            int reliability = random.between(50, 95), cost = random.between(1, 20);
+            v.elements.push_back(elementOfHundredths(reliability, cost, std::nullopt));
+            totalCost += cost;
+        }
+    }
+    auto limitAbove = [&](int total, int lowPercent, int highPercent) {
+        return static_cast<float>(total * random.between(lowPercent, highPercent) / 100);
+    };
+    if (dp) {
+        if (request.limits != ConstraintKind::Weight) v.costLimit = limitAbove(totalCost, 110, 100 + 600 / n);
+        if (request.limits != ConstraintKind::Cost) v.weightLimit = limitAbove(totalWeight, 110, 100 + 600 / n);
+    } else if (request.task == TaskKind::MinCost) {
+        v.requiredReliability = parseSingle(hundredths(random.between(90, 99))).value;
+    } else {
+        v.costLimit = limitAbove(totalCost, 150, 400);
+    }
+    return v;
+}
+
+// What a student works by hand: every subsystem table 3 to 10 rows and every stage's dominating
+// sequence at least 3 cells; a step table of 6 to 25 steps.
+bool fitsTheLab(const LabVariant& v) {
+    if (!v.answer || !v.key.optimum) return false;
+    if (v.method == LabMethod::SteepestDescent) {
+        const auto& rows = v.key.descent.rows;
+        return v.key.descent.failure.empty() && !rows.empty() && rows.back().step >= 6 && rows.back().step <= 25;
+    }
+    if (!v.key.stagesNote.empty()) return false;
+    // Under both limits each of them rules out cells that the other lets in.
+    if (v.data.costLimit && v.data.weightLimit) {
+        bool costRules = false, weightRules = false;
+        for (const KeyStage& stage : v.key.stages)
+            for (const TableRow& cell : stage.cells) {
+                bool overCost = cell.cost > *v.data.costLimit, overWeight = cell.weight > *v.data.weightLimit;
+                costRules = costRules || (overCost && !overWeight);
+                weightRules = weightRules || (overWeight && !overCost);
+            }
+        if (!costRules || !weightRules) return false;
+    }
+    for (const AllocationTable& table : v.subsystemTables)
+        if (table.size() < 3 || table.size() > 10) return false;
+    for (const KeyStage& stage : v.key.stages) {
+        int dominating = 0;
+        for (CellVerdict verdict : stage.verdicts) dominating += verdict == CellVerdict::Dominating;
+        if (dominating < 3) return false;
+    }
+    return true;
+}
+
+std::string optionalNumber(const std::optional<float>& value) { return value ? shortNumber(*value) : ""; }
+
+std::string elementsText(const Variant& data) {
+    std::string text;
+    for (const VariantElement& e : data.elements) {
+        if (!text.empty()) text += " ";
+        text += e.probabilityText + ":" + shortNumber(e.cost);
+        if (e.weight) text += ":" + shortNumber(*e.weight);
+    }
+    return text;
+}
+
+std::string methodName(LabMethod method) { return method == LabMethod::DynamicProgramming ? "dpm" : "sdm"; }
+
+std::string taskName(const LabVariant& v) { return v.data.requiredReliability ? "cost" : "reliability"; }
+
+// The fields that make the data: method, task, limits, elements.
+std::vector<std::string> dataFields(const LabVariant& v) {
+    return {methodName(v.method), taskName(v), optionalNumber(v.data.costLimit), optionalNumber(v.data.weightLimit),
+            optionalNumber(v.data.requiredReliability), elementsText(v.data)};
+}
+
+std::string joined(const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
+    return line;
+}
+
+[[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
+
+}  // namespace
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+LabVariant solveLabVariant(LabMethod method, const Variant& data) {
+    LabVariant v;
+    v.method = method;
+    v.data = data;
+    v.key = solveVariant(data);
+    if (method == LabMethod::SteepestDescent) {
+        if (v.key.descentBestRow) v.answer = v.key.descentBestRow->allocation;
+        const auto& lines = v.key.descent.tableLines;
+        if (lines.size() >= 5) v.lastRowLine = fromCp866(lines[lines.size() - 2]);
+        return v;
+    }
+    if (v.key.workFile.empty()) return v;
+    WorkFile file = readWorkFile(v.key.workFile, "korav.dat");
+    v.subsystemTables = subsystemTablesOf(file);
+    WorkCheck check = checkWorkFile(file, GivenLimits{data.costLimit, data.weightLimit});
+    if (!check.choiceMade) return v;
+    // The tables of later subsystems keep only the limited quantities: the system's cost and
+    // weight come from the element counts.
+    v.answer = check.choice;
+    v.answer->cost = v.answer->weight = 0;
+    for (std::size_t k = 0; k < data.elements.size(); ++k) {
+        v.answer->cost += v.answer->elements[k] * static_cast<long double>(data.elements[k].cost);
+        v.answer->weight += v.answer->elements[k] * static_cast<long double>(data.elements[k].weight.value_or(0));
+    }
+    return v;
+}
+
+std::vector<LabVariant> makeVariants(const VariantsRequest& request) {
+    // Past this many candidates in a row that add nothing, the ranges are taken as exhausted.
+    constexpr int fruitlessLimit = 2000;
+    VariantRandom random(request.seed);
+    std::vector<LabVariant> made;
+    std::set<std::string> dataSeen, answersSeen;
+    for (int fruitless = 0; static_cast<int>(made.size()) < request.count && fruitless < fruitlessLimit;) {
+        LabVariant v = solveLabVariant(request.method, candidate(random, request));
+        std::string data = joined(dataFields(v));
+        if (!fitsTheLab(v) || dataSeen.count(data) || answersSeen.count(elementList(v.answer->elements))) {
+            ++fruitless;
+            continue;
+        }
+        fruitless = 0;
+        dataSeen.insert(data);
+        answersSeen.insert(elementList(v.answer->elements));
+        v.number = static_cast<int>(made.size()) + 1;
+        made.push_back(std::move(v));
+    }
+    if (static_cast<int>(made.size()) < request.count)
+        refuse("the ranges give only " + std::to_string(made.size()) + " variants of distinct data and answers, not " +
+               std::to_string(request.count) + "; ask for fewer or allow more subsystems (--subsystems)");
+    return made;
+}
+
+std::string variantsCsv(const std::vector<LabVariant>& variants) {
+    std::string out = std::string(variantsCsvHeader) + "\n";
+    for (const LabVariant& v : variants) {
+        std::vector<std::string> fields{std::to_string(v.number)};
+        for (std::string& field : dataFields(v)) fields.push_back(std::move(field));
+        bool dp = v.method == LabMethod::DynamicProgramming;
+        fields.push_back(v.answer ? elementList(v.answer->elements) : "");
+        fields.push_back(v.answer ? fixedNumber(v.answer->reliability, 4) : "");
+        fields.push_back(v.answer ? shortNumber(v.answer->cost) : "");
+        fields.push_back(v.answer && dp ? shortNumber(v.answer->weight) : "");
+        fields.push_back(v.key.optimum ? elementList(v.key.optimum->elements) : "");
+        fields.push_back(v.key.optimum ? fixedNumber(v.key.optimum->reliability, 4) : "");
+        out += joined(fields) + "\n";
+    }
+    return out;
+}
+
+std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName) {
+    std::vector<std::string> lines = textLines(text);
+    if (lines.empty() || lines.front() != variantsCsvHeader)
+        failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
+    std::vector<LabVariant> variants;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        int line = static_cast<int>(i) + 1;
+        std::vector<std::string> fields(1);
+        for (char c : lines[i]) {
+            if (c == ',') fields.emplace_back();
+            else fields.back() += c;
+        }
+        if (fields.size() != 13) failAtLine(failure::DeviceIoError, fileName, line, "not the 13 fields of a variant");
+        try {
+            Variant data;
+            auto number = [&](const std::string& field) -> std::optional<float> {
+                if (field.empty()) return std::nullopt;
+                ParsedSingle parsed = parseSingle(field);
+                if (parsed.status != ParseStatus::Ok || !(parsed.value > 0)) refuse("\"" + field + "\" is no limit");
+                return parsed.value;
+            };
+            data.costLimit = number(fields[3]);
+            data.weightLimit = number(fields[4]);
+            data.requiredReliability = number(fields[5]);
+            std::string element;
+            for (std::size_t at = 0; at <= fields[6].size(); ++at) {
+                if (at < fields[6].size() && fields[6][at] != ' ') {
+                    element += fields[6][at];
+                } else if (!element.empty()) {
+                    data.elements.push_back(elementOf(element));
+                    element.clear();
+                }
+            }
+            bool dp = fields[1] == "dpm";
+            if (!dp && fields[1] != "sdm") refuse("the method is dpm or sdm, not \"" + fields[1] + "\"");
+            if (data.elements.size() < 3 || data.elements.size() > (dp ? 6u : 5u))
+                refuse("a variant has 3 to 6 subsystems (3 to 5 elements)");
+            bool limited = data.costLimit || data.weightLimit;
+            if (dp ? (!limited || data.requiredReliability || fields[2] != "reliability")
+                   : (data.requiredReliability ? fields[2] != "cost" || limited
+                                               : fields[2] != "reliability" || !data.costLimit || data.weightLimit))
+                refuse("the task and its limits do not go together");
+            if (dp)
+                for (const VariantElement& e : data.elements)
+                    if (!e.weight) refuse("every element of a dynamic-programming variant has its weight");
+            std::optional<int> variantNumber = wholeNumberWithin(fields[0], 1, 32767);
+            if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
+            LabVariant v = solveLabVariant(dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
+            v.number = *variantNumber;
+            variants.push_back(std::move(v));
+        } catch (const Failure& failure) {
+            failAtLine(failure::DeviceIoError, fileName, line, failureText(failure));
+        }
+    }
+    return variants;
+}
+
+namespace {
+
+const std::string labTitle = "Лабораторная работа «Оптимальное резервирование»";
+
+// The page's own heading gives way to the one every printed variant carries.
+constexpr const char* worksheetStyle = R"(
+body > h1 { display: none; }
+p.lab { font-size: 14pt; font-weight: bold; }
+@page { size: A4; margin: 18mm 16mm; }
+section.variant { break-after: page; page-break-after: always; max-width: 44em; }
+section.variant:last-of-type { break-after: auto; page-break-after: auto; }
+section.variant h2 { margin-top: 0; }
+table.data { border-collapse: collapse; margin: 1em 0; }
+table.data td, table.data th { border: 1px solid #888; padding: 4px 10px; text-align: right; }
+table.data th { background: #eee; font-weight: normal; }
+p.student { margin: 1.2em 0; }
+@media print { body { margin: 0; } h1 { font-size: 14pt; } }
+)";
+
+std::string dpLimitsText(const Variant& data) {
+    if (data.costLimit && data.weightLimit)
+        return "стоимость системы не превышает " + shortNumber(*data.costLimit) + ", а вес — " + shortNumber(*data.weightLimit);
+    if (data.costLimit) return "стоимость системы не превышает " + shortNumber(*data.costLimit);
+    return "вес системы не превышает " + shortNumber(*data.weightLimit);
+}
+
+std::string worksheetSection(const LabVariant& v) {
+    const Variant& data = v.data;
+    std::string out = "<section class=\"variant\" id=\"variant-" + std::to_string(v.number) + "\">\n<p class=\"lab\">" + labTitle +
+                      "</p>\n<h2>Вариант " + std::to_string(v.number) + "</h2>\n";
+    out += "<p class=\"student\">Студент ______________________________ Группа __________ Дата __________</p>\n";
+    out += "<p class=\"task\">Система состоит из " + std::to_string(data.elements.size()) + " последовательно соединённых подсистем" +
+           ". Каждая подсистема составлена из одинаковых элементов, работающих параллельно. ";
+    std::string table = "<table class=\"data\">\n<tr>";
+    if (v.method == LabMethod::DynamicProgramming) {
+        out += "Определите число элементов в каждой подсистеме, при котором вероятность безотказной работы системы "
+               "наибольшая, а " + dpLimitsText(data) + ".</p>\n";
+        table += "<th>Подсистема</th><th>Стоимость элемента</th><th>Вес элемента</th><th>Вероятность отказа элемента</th></tr>\n";
+        for (std::size_t k = 0; k < data.elements.size(); ++k) {
+            const VariantElement& e = data.elements[k];
+            table += "<tr><td>" + std::to_string(k + 1) + "</td><td>" + shortNumber(e.cost) + "</td><td>" +
+                     shortNumber(e.weight.value_or(0)) + "</td><td>" +
+                     fixedNumber(decimalFailureProbability(e.probabilityText), 2) + "</td></tr>\n";
+        }
+    } else {
+        out += data.requiredReliability
+                   ? "При минимальных затратах обеспечьте вероятность безотказной работы системы не ниже " +
+                         fixedNumber(*data.requiredReliability, 2) + ".</p>\n"
+                   : "При стоимости системы, не превышающей " + shortNumber(*data.costLimit) +
+                         ", добейтесь наибольшей вероятности безотказной работы системы.</p>\n";
+        table += "<th>Элемент</th><th>Вероятность безотказной работы элемента</th><th>Стоимость элемента</th></tr>\n";
+        for (std::size_t k = 0; k < data.elements.size(); ++k)
+            table += "<tr><td>" + std::to_string(k + 1) + "</td><td>" + data.elements[k].probabilityText + "</td><td>" +
+                     shortNumber(data.elements[k].cost) + "</td></tr>\n";
+    }
+    out += table + "</table>\n";
+    if (v.method == LabMethod::DynamicProgramming) {
+        int choice = data.costLimit && data.weightLimit ? 3 : data.costLimit ? 1 : 2;
+        out += "<p class=\"program\">Решите задачу методом динамического программирования: запустите korav и выберите в меню "
+               "«МДП». Ограничения: " + std::to_string(choice) + " (" +
+               (choice == 3 ? "«Стоимость и вес системы»" : choice == 1 ? "«Стоимость системы»" : "«Вес системы»") +
+               "); на каждом этапе отметьте доминирующую последовательность, на последнем выберите лучшую клетку. "
+               "Сдайте рабочий каталог с файлом korav.dat и отчётом.</p>\n";
+    } else {
+        out += "<p class=\"program\">Решите задачу методом наискорейшего спуска: запустите korav и выберите в меню «МН"
+               "C», задача " + std::string(data.requiredReliability ? "1" : "2") +
+               ", вводите вероятности безотказной работы элементов (1). По таблице шагов составьте оптимальную схему "
+               "системы. Сдайте рабочий каталог с отчётом.</p>\n";
+    }
+    return out + "</section>\n";
+}
+
+std::string solveCommand(const LabVariant& v) {
+    std::string command = "korav-check --solve";
+    if (v.data.requiredReliability) command += " --required " + shortNumber(*v.data.requiredReliability);
+    if (v.data.costLimit) command += " --cost-limit " + shortNumber(*v.data.costLimit);
+    if (v.data.weightLimit) command += " --weight-limit " + shortNumber(*v.data.weightLimit);
+    return command + " " + elementsText(v.data);
+}
+
+std::string keySection(const LabVariant& v) {
+    bool dp = v.method == LabMethod::DynamicProgramming;
+    std::string lines = solveCommand(v) + "\n\n";
+    if (dp) {
+        lines += "cells (row, column) as on the stage screen:\n" + keyStageLines(v.key);
+        if (v.answer) lines += allocationLine("element counts: ", *v.answer, true, true);
+        if (v.key.optimum) {
+            lines += allocationLine("optimum:        ", *v.key.optimum, true, true);
+            if (v.answer) lines += reliabilityGapLine(*v.key.optimum, *v.answer);
+        }
+    } else {
+        lines += "last row of the step table: " + v.lastRowLine + "\n";
+        SdTask task = *v.key.descentTask;
+        lines += sdAnswerLines(task, SdAnswer{v.key.front, v.key.optimum, v.key.descentBestRow});
+    }
+    return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
+           std::to_string(v.number) + (dp ? " (dynamic programming)" : " (steepest descent)") + "</h2>\n<pre>" +
+           escapedHtml(lines) + "</pre>\n</section>\n";
+}
+
+}  // namespace
+
+std::string worksheetPage(const std::vector<LabVariant>& variants) {
+    std::string body;
+    for (const LabVariant& v : variants) body += worksheetSection(v);
+    return htmlDocument(labTitle, body, "ru", worksheetStyle);
+}
+
+std::string keyPage(const std::vector<LabVariant>& variants) {
+    std::string body;
+    for (const LabVariant& v : variants) body += keySection(v);
+    return htmlDocument("Answer key of the variants", body, "en",
+                        "section.key pre { background: #f4f4f4; padding: 0.6em; }\n"
+                        "@media print { section.key { break-inside: avoid; } }\n");
+}
+
+int runVariantsCommand(const VariantsRequest& request, std::string& out, std::string& errors) {
+    try {
+        std::vector<LabVariant> variants = makeVariants(request);
+        writeOutputFiles(request.outDirectory, {{"variants.html", worksheetPage(variants), pageStart},
+                                                {"key.html", keyPage(variants), pageStart},
+                                                {"variants.csv", variantsCsv(variants), variantsCsvHeader}});
+        out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
+               ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
+        return 0;
+    } catch (const Failure& failure) {
+        errors += "korav-check: " + failureText(failure) + "\n";
+        return 2;
+    }
+}
+
+}  // namespace korav

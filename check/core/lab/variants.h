@@ -1,0 +1,64 @@
+#pragma once
+// The variants of a lab for a group: data a student types and works by hand, a variant of their
+// own for every student, each with its answer; read back from the table of the variants by the
+// class check.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/core/lab/answer_key.h"
+
+namespace korav {
+
+enum class LabMethod { DynamicProgramming, SteepestDescent };
+
+struct VariantsRequest {
+    LabMethod method = LabMethod::DynamicProgramming;
+    int count = 0;
+    std::uint64_t seed = 1;
+    int fewestSubsystems = 3, mostSubsystems = 3;
+    ConstraintKind limits = ConstraintKind::Cost;  // of the dynamic-programming variants
+    TaskKind task = TaskKind::MinCost;              // of the steepest-descent variants
+    std::string outDirectory;
+};
+
+struct LabVariant {
+    int number = 0;
+    LabMethod method = LabMethod::DynamicProgramming;
+    Variant data;  // the elements as p:c[:w] and the limits or the requirement
+    AnswerKey key;
+    // The answer the method gives: the counts the best final cell traces back to, or the best
+    // row of the step table; nothing when the method gives none.
+    std::optional<Allocation> answer;
+    std::vector<AllocationTable> subsystemTables;  // the work file's (dynamic programming)
+    std::string lastRowLine;  // the step table's last row, UTF-8 (steepest descent)
+};
+
+// The key of the data and everything the worksheet, the key page and the check of a student
+// need of it.
+LabVariant solveLabVariant(LabMethod method, const Variant& data);
+
+// The variants of one call, numbered from 1; the same request gives the same variants. No two
+// have the same data or the same answer. Failure 5 when the ranges cannot give as many.
+std::vector<LabVariant> makeVariants(const VariantsRequest& request);
+
+// variants.csv: a header line, then one line a variant: number, method, task, limits, the
+// elements as korav-check --solve takes them, the answer and the optimum.
+extern const char* const variantsCsvHeader;
+std::string variantsCsv(const std::vector<LabVariant>& variants);
+// The variants of a variants.csv (solved again); failure 57 naming the file and the line.
+std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName);
+
+// A field of a CSV line, quoted when it has to be.
+std::string csvField(const std::string& text);
+
+// The worksheet (one variant a printed A4 page, in Russian) and the answer key.
+std::string worksheetPage(const std::vector<LabVariant>& variants);
+std::string keyPage(const std::vector<LabVariant>& variants);
+
+// Makes the variants and writes variants.html, key.html and variants.csv into the directory;
+// the status is 0, or 2 with the reason in errors.
+int runVariantsCommand(const VariantsRequest& request, std::string& out, std::string& errors);
+
+}  // namespace korav

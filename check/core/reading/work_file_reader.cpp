@@ -1,0 +1,205 @@
+#include "check/core/reading/work_file_reader.h"
+
+#include <cmath>
+
+#include "base/checked.h"
+#include "base/cp866.h"
+#include "base/failure.h"
+#include "base/number_format.h"
+#include "base/record_line.h"
+#include "check/core/reading/value_rules.h"
+#include "dpm/core/work_file.h"
+
+namespace korav {
+
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string_view withoutLeadingBlanks(std::string_view line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    return line;
+}
+
+void failAtLine(int failureNumber, const std::string& fileName, int line, const std::string& what) {
+    throw Failure(failureNumber, fileName + ", line " + std::to_string(line) + ": " + what);
+}
+
+std::string shownLine(std::string_view line) {
+    constexpr std::size_t longest = 40;
+    bool cut = line.size() > longest;
+    return "\"" + fromCp866(line.substr(0, longest)) + (cut ? "...\"" : "\"");
+}
+
+namespace {
+
+// What a record begins with, as a fault names it.
+std::string recordMarkers() {
+    return "\"" + std::string(stageRecordMarker) + "\" or \"" + std::string(bestRecordMarker) + "\"";
+}
+
+// One item a line: every line is read by a record reader of its own, so a fault names the line
+// and a line that holds two items (a comma) is refused.
+class WorkFileLines {
+public:
+    WorkFileLines(const std::string& text, std::string fileName) : fileName_(std::move(fileName)) {
+        lines_ = textLines(text);
+        // A Ctrl-Z ends the file, as it did on the PC; blank lines at the end are no items.
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            if (auto stop = lines_[i].find('\x1a'); stop != std::string::npos) {
+                lines_[i].erase(stop);
+                lines_.resize(i + 1);
+                break;
+            }
+        while (!lines_.empty() && lines_.back().find_first_not_of(" \t") == std::string::npos) lines_.pop_back();
+    }
+
+    int nextLine() const { return static_cast<int>(next_) + 1; }
+    bool atEnd() const { return next_ >= lines_.size(); }
+
+    [[noreturn]] void fail(int number, int line, const std::string& what) const {
+        failAtLine(number, fileName_, line, what);
+    }
+
+    // What is expected is described only when it is missing, so that reading a large matrix
+    // builds no texts.
+    template <typename Describe>
+    std::string text(Describe expecting) {
+        return read(expecting, [](RecordReader& r) { return r.readText(); });
+    }
+    template <typename Describe>
+    float number(Describe expecting) {
+        return read(expecting, [](RecordReader& r) { return r.readSingle(); });
+    }
+    // A row count: a whole number from 1 to the largest table the program builds.
+    int count(const std::string& expecting) {
+        int line = nextLine();
+        float value = number([&] { return expecting; });
+        if (value < 1 || value > maxTableRows || std::floor(value) != value)
+            fail(failure::DeviceIoError, line,
+                 expecting + " must be a whole number from 1 to " + std::to_string(maxTableRows));
+        return toInteger16(value);
+    }
+
+private:
+    template <typename Describe, typename Read>
+    auto read(Describe describe, Read readItem) {
+        int line = nextLine();
+        if (atEnd()) fail(failure::InputPastEnd, line, "the file ends where " + describe() + " should stand");
+        const std::string& text = lines_[next_++];
+        if (holdsMoreThanOneItem(text))
+            fail(failure::DeviceIoError, line, "more than one item on the line (" + describe() + ")");
+        RecordReader reader(text, std::string());
+        try {
+            return readItem(reader);
+        } catch (const Failure& failure) {
+            if (failure.number() == failure::InputPastEnd)
+                fail(failure::DeviceIoError, line, "empty line, " + describe() + " expected");
+            fail(failure::DeviceIoError, line, describe() + " expected, found " + shownLine(text));
+        }
+    }
+
+    // A comma outside double quotes starts a second item.
+    static bool holdsMoreThanOneItem(const std::string& text) {
+        bool quoted = false;
+        for (char c : text) {
+            if (c == '"') quoted = !quoted;
+            if (c == ',' && !quoted) return true;
+        }
+        return false;
+    }
+
+    std::string fileName_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// A row of a subsystem's own table holds q^n of one subsystem; the first table of a later
+// stage and the cells hold sums of those.
+enum class RowKind { Subsystem, Sum };
+
+template <typename Describe>
+TableRow readRow(WorkFileLines& lines, Describe what, RowKind kind) {
+    TableRow row;
+    auto ruled = [&](const char* quantity, auto refusal) {
+        int line = lines.nextLine();
+        float value = lines.number([&] { return quantity + what(); });
+        if (auto why = refusal(value))
+            lines.fail(failure::DeviceIoError, line,
+                       quantity + what() + " (" + recordNumber(value) + ") is refused: " + *why);
+        return value;
+    };
+    row.cost = ruled("the cost of ", notNegativeRefusal);
+    row.weight = ruled("the weight of ", notNegativeRefusal);
+    row.failureProbability = kind == RowKind::Subsystem ? ruled("the failure probability of ", subsystemFailureRefusal)
+                                                        : ruled("the failure probability of ", notNegativeRefusal);
+    return row;
+}
+
+}  // namespace
+
+WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
+    WorkFileLines lines(text, fileName);
+    WorkFile file;
+    file.fileName = fileName;
+    for (;;) {
+        int markerLine = lines.nextLine();
+        std::string marker = lines.text(recordMarkers);
+        if (marker == bestRecordMarker) {
+            if (file.stages.size() < 2)
+                lines.fail(failure::DeviceIoError, markerLine,
+                           "the final choice after " + std::to_string(file.stages.size()) +
+                               " stage record(s); a work file of 3 to 6 subsystems has 2 to 5");
+            file.finalChoiceLine = markerLine;
+            file.finalChoice = readRow(lines, [] { return std::string("the final choice"); }, RowKind::Sum);
+            if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), "text after the final choice");
+            return file;
+        }
+        if (marker != stageRecordMarker)
+            lines.fail(failure::DeviceIoError, markerLine, recordMarkers() + " expected, found " + shownLine(marker));
+        if (file.stages.size() == 5)
+            lines.fail(failure::DeviceIoError, markerLine, "a sixth stage record; a work file has at most 5");
+        WorkStage stage;
+        stage.recordLine = markerLine;
+        int ordinalLine = lines.nextLine();
+        float ordinal = lines.number([] { return std::string("the stage number"); });
+        int expected = static_cast<int>(file.stages.size()) + 1;
+        if (ordinal != static_cast<float>(expected))
+            lines.fail(failure::DeviceIoError, ordinalLine, "stage " + std::to_string(expected) + " expected here");
+        stage.ordinal = expected;
+        std::string name = "stage " + std::to_string(expected);
+        int columnCount = lines.count("the row count of " + name + "'s first table");
+        for (int j = 1; j <= columnCount; ++j) {
+            stage.columnLines.push_back(lines.nextLine());
+            stage.columns.push_back(
+                readRow(lines, [&] { return "row " + std::to_string(j) + " of " + name + "'s first table"; },
+                        expected == 1 ? RowKind::Subsystem : RowKind::Sum));
+        }
+        int rowCount = lines.count("the row count of " + name + "'s second table");
+        for (int i = 1; i <= rowCount; ++i) {
+            stage.rowLines.push_back(lines.nextLine());
+            stage.rows.push_back(
+                readRow(lines, [&] { return "row " + std::to_string(i) + " of " + name + "'s second table"; },
+                        RowKind::Subsystem));
+        }
+        stage.cells.reserve(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnCount));
+        for (int i = 1; i <= rowCount; ++i)
+            for (int j = 1; j <= columnCount; ++j)
+                stage.cells.push_back(readRow(lines, [&] {
+                    return "cell (" + std::to_string(i) + ", " + std::to_string(j) + ") of " + name;
+                }, RowKind::Sum));
+        file.stages.push_back(std::move(stage));
+    }
+}
+
+}  // namespace korav

@@ -1,0 +1,335 @@
+#include "check/core/shown/html_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/checked.h"
+#include "base/cp866.h"
+#include "check/core/shown/text_numbers.h"
+#include "check/core/shown/work_summary.h"
+
+namespace korav {
+
+std::string escapedHtml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+constexpr const char* style = R"(
+body { font-family: sans-serif; margin: 1.5em; color: #222; }
+pre.summary { background: #f4f4f4; padding: 0.8em; }
+table.matrix { border-collapse: collapse; font: 12px monospace; margin-bottom: 1.5em; }
+table.matrix td, table.matrix th { border: 1px solid #bbb; padding: 2px 4px; text-align: right; }
+table.matrix th { background: #e8e8f0; font-weight: normal; }
+td.right { background: #8fd18f; }
+td.missed { background: #ffd84d; outline: 2px solid #b58900; }
+td.dominated-kept { background: #f28b82; }
+td.over-limit-kept { background: #c2185b; color: white; }
+td.dominated { background: white; color: #666; }
+td.over-limit { background: #ddd; color: #999; }
+td.chosen { outline: 3px solid #1a237e; }
+td.best { font-weight: bold; }
+.legend span { display: inline-block; padding: 2px 8px; margin-right: 6px; border: 1px solid #bbb; }
+svg .front { fill: #1e88e5; }
+svg .descent { fill: #fb8c00; }
+svg .choice { fill: none; stroke: #d81b60; stroke-width: 3; }
+svg .optimum { fill: none; stroke: #2e7d32; stroke-width: 3; }
+svg .descent-path { fill: none; stroke: #fb8c00; stroke-width: 1.5; }
+svg .front-line { fill: none; stroke: #1e88e5; stroke-width: 1; stroke-dasharray: 4 3; }
+svg text { font: 12px sans-serif; }
+svg .tick { stroke: #999; }
+svg .grid { stroke: #eee; }
+svg .limit { stroke: #c62828; stroke-width: 1.5; stroke-dasharray: 6 4; }
+svg text.limit-label { fill: #c62828; }
+)";
+
+std::string cellText(const TableRow& r, bool cost, bool weight) {
+    std::string text;
+    if (cost) text += shortNumber(r.cost);
+    if (weight) text += (text.empty() ? "" : " / ") + shortNumber(r.weight);
+    return text + "<br>" + shortNumber(r.failureProbability);
+}
+
+std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement, const WorkCheck& check) {
+    bool cost = check.cost.limited, weight = check.weight.limited;
+    int rows = std::min(stage.rowCount(), pageMatrixLimit), columns = std::min(stage.columnCount(), pageMatrixLimit);
+    std::string out = "<h2>Stage " + std::to_string(stage.ordinal) + (judgement.final ? " (final)" : "") + "</h2>\n";
+    if (rows < stage.rowCount() || columns < stage.columnCount())
+        out += "<p>The first " + std::to_string(rows) + " rows and " + std::to_string(columns) + " columns of " +
+               std::to_string(stage.rowCount()) + " &times; " + std::to_string(stage.columnCount()) + " are shown.</p>\n";
+    out += "<table class=\"matrix\" id=\"stage-" + std::to_string(stage.ordinal) + "\">\n<tr><th></th>";
+    for (int j = 1; j <= columns; ++j)
+        out += "<th>" + std::to_string(j) + "<br>" + cellText(stage.columns[static_cast<std::size_t>(j - 1)], cost, weight) + "</th>";
+    out += "</tr>\n";
+    for (int i = 1; i <= rows; ++i) {
+        out += "<tr><th>" + std::to_string(i) + "<br>" + cellText(stage.rows[static_cast<std::size_t>(i - 1)], cost, weight) + "</th>";
+        for (int j = 1; j <= columns; ++j) {
+            std::size_t index = static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(stage.columnCount()) +
+                                static_cast<std::size_t>(j - 1);
+            CellVerdict verdict = judgement.verdicts[index];
+            bool marked = judgement.marked[index];
+            std::string cls;
+            if (judgement.final) {
+                cls = verdict == CellVerdict::OverLimit ? "over-limit" : verdict == CellVerdict::Dominated ? "dominated" : "right";
+                if (marked) cls += " chosen";
+                if (std::find(check.bestCells.begin(), check.bestCells.end(), CellPlace{stage.ordinal, i, j}) !=
+                    check.bestCells.end())
+                    cls += " best";
+            } else if (verdict == CellVerdict::Dominating) {
+                cls = marked ? "right" : "missed";
+            } else if (verdict == CellVerdict::Dominated) {
+                cls = marked ? "dominated-kept" : "dominated";
+            } else {
+                cls = marked ? "over-limit-kept" : "over-limit";
+            }
+            out += "<td class=\"" + cls + "\" data-cell=\"" + std::to_string(i) + "," + std::to_string(j) + "\">" +
+                   cellText(stage.cells[index], cost, weight) + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
+constexpr const char* legend =
+    "<p class=\"legend\"><span class=\"right\" style=\"background:#8fd18f\">marked, dominating</span>"
+    "<span style=\"background:#ffd84d\">missed</span><span style=\"background:#f28b82\">dominated, kept</span>"
+    "<span style=\"background:#c2185b;color:white\">over a limit, kept</span>"
+    "<span style=\"background:white\">dominated</span><span style=\"background:#ddd\">over a limit</span>"
+    "<span style=\"outline:3px solid #1a237e\">chosen</span></p>\n";
+
+std::vector<PlotPoint> frontPoints(const AllocationFront& front, bool byCost) {
+    std::vector<PlotPoint> points;
+    for (std::size_t i = 0; i < front.allocations.size(); ++i) {
+        const Allocation& a = front.allocations[i];
+        points.push_back({byCost ? a.cost : a.weight, a.reliability, elementList(front.elementsOf(i))});
+    }
+    std::sort(points.begin(), points.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+    return points;
+}
+
+std::vector<PlotPoint> descentPoints(const SdRun& run) {
+    std::vector<PlotPoint> points;
+    std::vector<int> elements(static_cast<std::size_t>(run.elementCount), 1);
+    std::size_t every = (run.rows.size() + pageDescentPoints - 1) / pageDescentPoints;
+    for (std::size_t r = 0; r < run.rows.size(); ++r) {
+        if (r > 0) ++elements[static_cast<std::size_t>(run.chosen[r - 1])];
+        if (r % every != 0 && r + 1 != run.rows.size()) continue;
+        const DescentRow& row = run.rows[r];
+        points.push_back({row.allocation.cost, row.allocation.reliability,
+                          "step " + std::to_string(row.step) + ": " + elementList(elements)});
+    }
+    return points;
+}
+
+PlotPoint allocationPoint(const Allocation& allocation, bool byCost, const std::string& label) {
+    return {byCost ? allocation.cost : allocation.weight, allocation.reliability,
+            label + " " + elementList(allocation.elements)};
+}
+
+}  // namespace
+
+std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language,
+                         const std::string& ownStyle) {
+    return "<!DOCTYPE html>\n<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+           escapedHtml(title) + "</title>\n<style>" + style + ownStyle + "</style>\n</head>\n<body>\n<h1>" + escapedHtml(title) +
+           "</h1>\n" + body + "</body>\n</html>\n";
+}
+
+namespace {
+
+// A round step over [low, high] (1, 2 or 5 times a power of ten) that gives nearest six ticks.
+long double tickStep(long double low, long double high) {
+    long double power = std::pow(10.0L, std::floor(std::log10((high - low) / 5)) - 1);
+    long double best = power;
+    auto ticks = [&](long double step) { return std::ceil(high / step) - std::floor(low / step) + 1; };
+    for (int decade = 0; decade < 3; ++decade, power *= 10)
+        for (long double factor : {1.0L, 2.0L, 5.0L})
+            if (std::fabs(ticks(factor * power) - 6) < std::fabs(ticks(best) - 6)) best = factor * power;
+    return best;
+}
+
+// The decimals a tick label needs at this step.
+int stepDecimals(long double step) { return std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9L))); }
+
+}  // namespace
+
+std::string plotSvg(const ReliabilityPlot& plot) {
+    constexpr double width = 720, height = 440, left = 70, right = 20, top = 20, bottom = 50;
+    std::vector<const PlotPoint*> all;
+    for (const auto& p : plot.front) all.push_back(&p);
+    for (const auto& p : plot.descent) all.push_back(&p);
+    if (plot.choice) all.push_back(&*plot.choice);
+    if (plot.optimum) all.push_back(&*plot.optimum);
+    long double minX = 0, maxX = 1, minY = 0, maxY = 1;
+    if (!all.empty()) {
+        minX = maxX = all.front()->x;
+        minY = maxY = all.front()->reliability;
+        for (const PlotPoint* p : all) {
+            minX = std::min(minX, p->x);
+            maxX = std::max(maxX, p->x);
+            minY = std::min(minY, p->reliability);
+            maxY = std::max(maxY, p->reliability);
+        }
+    }
+    if (plot.xLimit) {
+        minX = std::min(minX, plot.xLimit->value);
+        maxX = std::max(maxX, plot.xLimit->value);
+    }
+    if (plot.reliabilityLimit) {
+        minY = std::min(minY, plot.reliabilityLimit->value);
+        maxY = std::max(maxY, plot.reliabilityLimit->value);
+    }
+    if (maxX == minX) maxX = minX + 1;
+    if (maxY == minY) maxY = minY + 0.01L;
+    // The axes run from tick to tick, so that the first and the last ticks stand at their ends.
+    long double stepX = tickStep(minX, maxX), stepY = tickStep(minY, maxY);
+    minX = std::floor(minX / stepX) * stepX;
+    maxX = std::ceil(maxX / stepX) * stepX;
+    minY = std::max(0.0L, std::floor(minY / stepY) * stepY);
+    maxY = std::min(1.0L, std::ceil(maxY / stepY) * stepY);
+    if (maxY <= minY) maxY = minY + stepY;
+    auto sx = [&](long double x) { return left + static_cast<double>((x - minX) / (maxX - minX)) * (width - left - right); };
+    auto sy = [&](long double y) {
+        return height - bottom - static_cast<double>((y - minY) / (maxY - minY)) * (height - top - bottom);
+    };
+    auto coordinate = [](double v) { return fixedNumber(v, 1); };
+    auto line = [&](double x1, double y1, double x2, double y2, const std::string& cls) {
+        return "<line class=\"" + cls + "\" x1=\"" + coordinate(x1) + "\" y1=\"" + coordinate(y1) + "\" x2=\"" +
+               coordinate(x2) + "\" y2=\"" + coordinate(y2) + "\"/>\n";
+    };
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"plot\" width=\"" + coordinate(width) + "\" height=\"" +
+                      coordinate(height) + "\" viewBox=\"0 0 " + coordinate(width) + " " + coordinate(height) + "\">\n";
+    out += "<rect x=\"0\" y=\"0\" width=\"" + coordinate(width) + "\" height=\"" + coordinate(height) +
+           "\" fill=\"white\" stroke=\"#ccc\"/>\n";
+    double axisY = height - bottom, axisTop = top, axisRight = width - right;
+    for (long i = 0; minX + static_cast<long double>(i) * stepX <= maxX + stepX / 1000; ++i) {
+        long double value = minX + static_cast<long double>(i) * stepX;
+        double x = sx(value);
+        out += line(x, axisTop, x, axisY, "grid") + line(x, axisY, x, axisY + 5, "tick x");
+        out += "<text class=\"tick-label x\" x=\"" + coordinate(x) + "\" y=\"" + coordinate(axisY + 18) +
+               "\" text-anchor=\"middle\">" + fixedNumber(value, stepDecimals(stepX)) + "</text>\n";
+    }
+    for (long i = 0; minY + static_cast<long double>(i) * stepY <= maxY + stepY / 1000; ++i) {
+        long double value = minY + static_cast<long double>(i) * stepY;
+        double y = sy(value);
+        out += line(left, y, axisRight, y, "grid") + line(left - 5, y, left, y, "tick y");
+        out += "<text class=\"tick-label y\" x=\"" + coordinate(left - 8) + "\" y=\"" + coordinate(y + 4) +
+               "\" text-anchor=\"end\">" + fixedNumber(value, stepDecimals(stepY)) + "</text>\n";
+    }
+    out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(axisY) + "\" x2=\"" + coordinate(axisRight) +
+           "\" y2=\"" + coordinate(axisY) + "\" stroke=\"#444\"/>\n";
+    out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(axisTop) + "\" x2=\"" + coordinate(left) +
+           "\" y2=\"" + coordinate(axisY) + "\" stroke=\"#444\"/>\n";
+    out += "<text x=\"" + coordinate((left + width - right) / 2) + "\" y=\"" + coordinate(height - 12) +
+           "\" text-anchor=\"middle\">" + escapedHtml(plot.xName) + "</text>\n";
+    out += "<text x=\"14\" y=\"" + coordinate((top + height - bottom) / 2) + "\" transform=\"rotate(-90 14 " +
+           coordinate((top + height - bottom) / 2) + ")\" text-anchor=\"middle\">reliability</text>\n";
+    if (plot.xLimit) {
+        double x = sx(plot.xLimit->value);
+        out += line(x, axisTop, x, axisY, "limit");
+        out += "<text class=\"limit-label\" x=\"" + coordinate(x - 4) + "\" y=\"" + coordinate(axisTop + 12) +
+               "\" text-anchor=\"end\">" + escapedHtml(plot.xLimit->label) + "</text>\n";
+    }
+    if (plot.reliabilityLimit) {
+        double y = sy(plot.reliabilityLimit->value);
+        out += line(left, y, axisRight, y, "limit");
+        out += "<text class=\"limit-label\" x=\"" + coordinate(axisRight - 4) + "\" y=\"" + coordinate(y - 4) +
+               "\" text-anchor=\"end\">" + escapedHtml(plot.reliabilityLimit->label) + "</text>\n";
+    }
+    auto polyline = [&](const std::vector<PlotPoint>& points, const char* cls) {
+        if (points.size() < 2) return;
+        out += "<polyline class=\"" + std::string(cls) + "\" points=\"";
+        for (const PlotPoint& p : points) out += coordinate(sx(p.x)) + "," + coordinate(sy(p.reliability)) + " ";
+        out += "\"/>\n";
+    };
+    polyline(plot.front, "front-line");
+    polyline(plot.descent, "descent-path");
+    auto circle = [&](const PlotPoint& p, const char* cls, double radius) {
+        out += "<circle class=\"" + std::string(cls) + "\" cx=\"" + coordinate(sx(p.x)) + "\" cy=\"" +
+               coordinate(sy(p.reliability)) + "\" r=\"" + coordinate(radius) + "\" data-x=\"" + shortNumber(p.x) +
+               "\" data-reliability=\"" + fixedNumber(p.reliability, 6) + "\"><title>" + escapedHtml(p.label) + ": " +
+               escapedHtml(plot.xName) + " " + shortNumber(p.x) + ", reliability " + fixedNumber(p.reliability, 4) +
+               "</title></circle>\n";
+    };
+    for (const PlotPoint& p : plot.front) circle(p, "front", 3.5);
+    for (const PlotPoint& p : plot.descent) circle(p, "descent", 3);
+    if (plot.optimum) circle(*plot.optimum, "optimum", 8);
+    if (plot.choice) circle(*plot.choice, "choice", 11);
+    return out + "</svg>\n";
+}
+
+namespace {
+
+std::string plotLegend(const std::string& choice) {
+    return "<p class=\"legend\"><span style=\"color:#1e88e5\">&#9679; undominated allocations</span>"
+           "<span style=\"color:#fb8c00\">&#9679; steepest-descent path</span>"
+           "<span style=\"color:#2e7d32\">&#9675; optimum</span><span style=\"color:#d81b60\">&#9675; " +
+           choice + "</span></p>\n";
+}
+
+}  // namespace
+
+std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary) {
+    std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n" + legend;
+    for (std::size_t t = 0; t < file.stages.size(); ++t) body += matrixTable(file.stages[t], check.stages[t], check);
+    ReliabilityPlot plot;
+    bool byCost = check.quantityIsCost();
+    plot.xName = byCost ? "cost" : "weight";
+    plot.front = frontPoints(check.front, byCost);
+    const LimitRange& limit = byCost ? check.cost : check.weight;
+    plot.xLimit = PlotLimit{limit.low, plot.xName + " limit " + (limit.given ? "" : "from ") + shortNumber(limit.low)};
+    if (check.optimum) plot.optimum = allocationPoint(*check.optimum, byCost, "optimum");
+    if (check.choiceMade) plot.choice = allocationPoint(check.choice, byCost, "choice");
+    // The steepest descent on the elements behind the tables, within the limit of the plotted
+    // quantity: the unit values of the tables, the element's reliability from a row.
+    SdTask task;
+    task.kind = TaskKind::MaxReliability;
+    task.requirement = byCost ? check.limits.costLimit : check.limits.weightLimit;
+    for (const SubsystemRows& s : check.subsystems) {
+        const AllocationTable& rows = *s.table;
+        std::size_t r = s.firstElements > 0 ? 0 : 1;
+        int n = s.firstElements + static_cast<int>(r);
+        long double q = std::pow(static_cast<long double>(rows[r].failureProbability), 1.0L / n);
+        task.probability.push_back(storeSingle(1.0L - q));
+        task.cost.push_back(storeSingle(s.unit));
+    }
+    plot.descent = descentPoints(redoSteepestDescent(task));
+    body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend("the student's choice") + plotSvg(plot);
+    return htmlDocument(file.fileName + ": check of the dynamic-programming work", body);
+}
+
+std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary) {
+    std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n";
+    body += "<h2>Step table</h2>\n";
+    std::size_t tableLines = check.run.rows.size() + 4;
+    if (tableLines > pageStepTableLines && check.run.tableLines.size() == pageStepTableLines)
+        body += "<p>The first " + std::to_string(check.run.tableLines.size()) + " of its " + std::to_string(tableLines) +
+                " lines are shown.</p>\n";
+    body += "<pre class=\"step-table\">";
+    for (const std::string& line : check.run.tableLines) body += escapedHtml(fromCp866(line)) + "\n";
+    body += "</pre>\n";
+    ReliabilityPlot plot;
+    plot.front = frontPoints(check.answer.front, true);
+    plot.descent = descentPoints(check.run);
+    if (report.task.kind == TaskKind::MinCost)
+        plot.reliabilityLimit = PlotLimit{report.task.requirement, "required reliability " + shortNumber(report.task.requirement)};
+    else
+        plot.xLimit = PlotLimit{report.task.requirement, "cost limit " + shortNumber(report.task.requirement)};
+    if (check.answer.optimum) plot.optimum = allocationPoint(*check.answer.optimum, true, "optimum");
+    if (check.answer.bestRow) plot.choice = allocationPoint(check.answer.bestRow->allocation, true, "best row");
+    body += "<h2>Reliability against cost</h2>\n" + plotLegend("the best row of the table") + plotSvg(plot);
+    return htmlDocument(report.fileName + ": check of the steepest-descent report", body);
+}
+
+}  // namespace korav

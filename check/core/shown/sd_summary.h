@@ -1,0 +1,17 @@
+#pragma once
+// The readable summaries of a steepest-descent report check and of an answer key (UTF-8).
+#include <string>
+
+#include "check/core/judging/sd_check.h"
+
+namespace korav {
+
+std::string sdCheckSummary(const SdReportData& report, const SdCheck& check);
+
+// The lines on the optimum and the best row of the step table beside it, with the gap.
+std::string sdAnswerLines(const SdTask& task, const SdAnswer& answer);
+// The gap of the best row to the optimum: in cost for the least cost ("5 (3.20 % over the
+// optimum)"), in reliability otherwise; empty without either.
+std::string sdGapText(const SdTask& task, const SdAnswer& answer);
+
+}  // namespace korav

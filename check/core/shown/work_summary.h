@@ -1,0 +1,28 @@
+#pragma once
+// The readable summary of a work-file check (UTF-8 lines).
+#include <string>
+
+#include "check/core/reading/dp_report_reader.h"
+#include "check/core/judging/work_check.h"
+
+namespace korav {
+
+// With the report of the run, the element counts it shows stand against those the choice traces
+// back to, and a report that shows others does not belong to the work file.
+std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const DpReportData* report = nullptr);
+
+// " (1, 2) (3, 1)" for cells as the stage screen numbers them.
+std::string places(const std::vector<CellPlace>& cells);
+
+// "1 2 2" for the element counts in subsystem order.
+std::string elementList(const std::vector<int>& elements);
+// One line "reliability R  cost C  weight W" with the quantities that are known.
+std::string allocationValues(const Allocation& allocation, bool withCost, bool withWeight);
+// "LABEL1 2 2  reliability R  cost C" and the line end.
+std::string allocationLine(const std::string& label, const Allocation& allocation, bool withCost, bool withWeight);
+// How far the other allocation's reliability lies below the optimum's, absolute and in percent:
+// "0.0120 (1.85 % of the optimum)", and as the line "reliability gap: ..." of a summary.
+std::string reliabilityGapText(const Allocation& optimum, const Allocation& other);
+std::string reliabilityGapLine(const Allocation& optimum, const Allocation& other);
+
+}  // namespace korav

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# korav-check class on the directories of students who ran dpm and sdm on the scripted console:
+# one right, one with a missed cell, one with a cut work file, one by steepest descent, and an
+# empty directory. The lines, the CSV, the statuses, and the class page in headless Chromium with
+# every student's link leading to their page.
+set -euo pipefail
+source "$(dirname "$0")/../check_lib.sh"
+check_test_setup "$@"
+require_browser
+students=$TEST_DIR/students
+mkdir -p "$students/cut" "$students/empty"
+cp "$students/right/right.sav" "$students/cut/cut.sav"
+head -c 500 "$students/right/korav.dat" >"$students/cut/korav.dat"
+cat >"$TEST_DIR/variants.csv" <<'CSV'
+variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,answer_cost,answer_weight,optimum_counts,optimum_reliability
+1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,1 2 2,0.6480,100,5,1 2 2,0.6480
+2,sdm,cost,,,0.99,0.9:10 0.8:15 0.7:20,4 4 4,0.9902,180,,4 4 4,0.9902
+CSV
+
+cd "$students"
+expect_run 2 class --variants "$TEST_DIR/variants.csv" --out "$TEST_DIR/class" right missed cut descent empty
+expect_line "student  method  variant  gap to the optimum              result"
+expect_line "right    dpm     1        0.0000 (0.00 % of the optimum)  right"
+expect_line "missed   dpm     1        0.0000 (0.00 % of the optimum)  1 mistake"
+expect_line "cut      dpm     -        -                               unreadable: cut/korav.dat, line 86: the file ends where the cost of cell (4, 4) of stage 1 should stand"
+expect_line "descent  sdm     2        10 (5.56 % over the optimum)    right"
+expect_line "empty    -       -        -                               no work: neither korav.dat nor a report"
+expect_line "5 students: 2 right, 1 with mistakes, 2 unreadable or without work; the table is $TEST_DIR/class/class.html"
+diff - "$TEST_DIR/class/class.csv" <<'CSV' || fail "class.csv differs"
+student,method,variant,result,mistakes,gap,page,reason
+right,dpm,1,right,0,0.0000 (0.00 % of the optimum),right.check.html,
+missed,dpm,1,mistakes,1,0.0000 (0.00 % of the optimum),missed.check.html,
+cut,dpm,,unreadable,,,,"cut/korav.dat, line 86: the file ends where the cost of cell (4, 4) of stage 1 should stand"
+descent,sdm,2,right,0,10 (5.56 % over the optimum),descent.check.html,
+empty,,,no work,,,,no work: neither korav.dat nor a report
+CSV
+# A student's page is the page korav-check --html writes for the same files.
+expect_run 1 --html "$TEST_DIR/missed.html" missed/korav.dat missed/missed.sav
+cmp -s "$TEST_DIR/missed.html" "$TEST_DIR/class/missed.check.html" || fail "the student's page is not the page of --html"
+
+# The class page: every student's link leads to a page that loads and is theirs.
+render --dump-dom "file://$TEST_DIR/class/class.html"
+links=$(grep -o 'href="[^"]*"' <<<"$DOM" | sed 's/^href="//; s/"$//' | sort -u)
+[ "$(wc -l <<<"$links")" -eq 3 ] || fail "not the three pages of the readable work: $links"
+for link in $links; do
+    [ -f "$TEST_DIR/class/$link" ] || fail "the link $link leads nowhere"
+    render --dump-dom "file://$TEST_DIR/class/$link"
+    grep -q "<h1>${link%%.check.html}/" <<<"$DOM" || fail "$link is not the page of ${link%%.check.html}"
+done
+
+# Without the variants, and the statuses: right alone, with mistakes, with a directory of no work.
+expect_run 0 class --out "$TEST_DIR/right" right descent
+expect_line "right    dpm     -        0.0000 (0.00 % of the optimum)  right"
+expect_run 1 class --out "$TEST_DIR/mistakes" right missed
+expect_run 2 class --out "$TEST_DIR/empty" right empty no-such-student
+expect_line "no-such-student  -       -        -                               no-such-student: no directory"
+# The variants table and the limits are the command's own: a wrong one stops it.
+expect_run 2 class --variants right/right.sav --out "$TEST_DIR/bad" right
+grep -q "^korav-check: right/right.sav, line 1: no table of korav-check variants" <<<"$ERR" || fail "bad table not named: $ERR"
+expect_run 2 class --out "$TEST_DIR/twice" right "$students/right/"
+echo "ok"

@@ -1,0 +1,239 @@
+// The variants of a lab: their answers against an exhaustive search, what a student can work by
+// hand, distinct data and answers, the same files for the same seed, and variants.csv read back
+// (ranges that cannot give the count: tests/check_core/lab/variants_test.sh).
+#include "check/core/lab/variants.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "base/failure.h"
+#include "check/core/shown/work_summary.h"
+#include "test_support.h"
+
+namespace korav {
+namespace {
+
+VariantsRequest request(LabMethod method, int count, int fewest, int most) {
+    VariantsRequest r;
+    r.method = method;
+    r.count = count;
+    r.seed = 20261225;
+    r.fewestSubsystems = fewest;
+    r.mostSubsystems = most;
+    return r;
+}
+
+VariantsRequest dpRequest(ConstraintKind limits, int fewest, int most, int count = 30) {
+    VariantsRequest r = request(LabMethod::DynamicProgramming, count, fewest, most);
+    r.limits = limits;
+    return r;
+}
+
+VariantsRequest sdRequest(TaskKind task, int fewest, int most, int count = 30) {
+    VariantsRequest r = request(LabMethod::SteepestDescent, count, fewest, most);
+    r.task = task;
+    return r;
+}
+
+struct Searched {
+    std::vector<int> elements;
+    long double reliability = 0, cost = 0, weight = 0, summedFailure = 0;
+};
+
+// Every allocation of 1 element a subsystem up to what the limits let one subsystem have (15
+// for a required reliability), one by one.
+void everyAllocation(const Variant& data, const std::function<void(const Searched&)>& visit) {
+    std::size_t n = data.elements.size();
+    std::vector<int> counts(n, 1), most(n, 15);
+    for (std::size_t k = 0; k < n; ++k) {
+        const VariantElement& e = data.elements[k];
+        if (data.costLimit) most[k] = static_cast<int>(*data.costLimit / e.cost);
+        if (data.weightLimit) most[k] = std::min(most[k], static_cast<int>(*data.weightLimit / *e.weight));
+    }
+    std::vector<std::vector<long double>> powers(n);
+    for (std::size_t k = 0; k < n; ++k)
+        for (int m = 0; m <= most[k]; ++m) powers[k].push_back(std::pow(decimalFailureProbability(data.elements[k].probabilityText), m));
+    while (true) {
+        Searched a;
+        a.elements = counts;
+        a.reliability = 1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const VariantElement& e = data.elements[k];
+            long double qn = powers[k][static_cast<std::size_t>(counts[k])];
+            a.reliability *= 1 - qn;
+            a.summedFailure += qn;
+            a.cost += counts[k] * static_cast<long double>(e.cost);
+            a.weight += counts[k] * static_cast<long double>(e.weight.value_or(0));
+        }
+        visit(a);
+        std::size_t k = 0;
+        while (k < n && ++counts[k] > most[k]) counts[k++] = 1;
+        if (k == n) return;
+    }
+}
+
+bool withinLimits(const Variant& data, const Searched& a) {
+    return (!data.costLimit || a.cost <= *data.costLimit) && (!data.weightLimit || a.weight <= *data.weightLimit);
+}
+
+// The optimum (best reliability within the limits, or least cost for the requirement) and, for
+// dynamic programming, what the method finds: the least summed failure probability among the
+// allocations of the tables' rows within the limits.
+void expectAnswersOfAnExhaustiveSearch(const LabVariant& v) {
+    const Variant& data = v.data;
+    std::optional<Searched> optimum, method;
+    std::vector<int> firstCounts;
+    for (std::size_t k = 0; k < v.subsystemTables.size(); ++k) {
+        long double q = decimalFailureProbability(data.elements[k].probabilityText);
+        firstCounts.push_back(static_cast<int>(std::lround(std::log(v.subsystemTables[k].front().failureProbability) / std::log(q))));
+    }
+    everyAllocation(data, [&](const Searched& a) {
+        if (data.requiredReliability) {
+            if (a.reliability >= *data.requiredReliability && (!optimum || a.cost < optimum->cost)) optimum = a;
+            return;
+        }
+        if (!withinLimits(data, a)) return;
+        if (!optimum || a.reliability > optimum->reliability) optimum = a;
+        bool fromTables = true;
+        for (std::size_t k = 0; k < firstCounts.size(); ++k)
+            fromTables = fromTables && a.elements[k] >= firstCounts[k] &&
+                         a.elements[k] <= firstCounts[k] + static_cast<int>(v.subsystemTables[k].size()) - 2;
+        if (fromTables && (!method || a.summedFailure < method->summedFailure)) method = a;
+    });
+    ASSERT_TRUE(optimum && v.key.optimum) << v.number;
+    EXPECT_NEAR(static_cast<double>(v.key.optimum->reliability), static_cast<double>(optimum->reliability), 1e-9) << v.number;
+    ASSERT_TRUE(v.answer) << v.number;
+    // The best row of the step table is no better than the optimum (its reliability is taken on
+    // the typed singles, hence the margin).
+    if (data.requiredReliability) {
+        EXPECT_EQ(v.key.optimum->cost, optimum->cost) << v.number;
+        EXPECT_GE(v.answer->cost, optimum->cost) << v.number;
+        return;
+    }
+    if (v.method == LabMethod::SteepestDescent) {
+        EXPECT_LE(v.answer->reliability, optimum->reliability + 1e-5L) << v.number;
+        return;
+    }
+    ASSERT_TRUE(method) << v.number;
+    long double answerFailure = 0, answerCost = 0, answerWeight = 0;
+    for (std::size_t k = 0; k < v.answer->elements.size(); ++k) {
+        answerFailure += std::pow(decimalFailureProbability(data.elements[k].probabilityText), v.answer->elements[k]);
+        answerCost += v.answer->elements[k] * static_cast<long double>(data.elements[k].cost);
+        answerWeight += v.answer->elements[k] * static_cast<long double>(*data.elements[k].weight);
+    }
+    EXPECT_NEAR(static_cast<double>(answerFailure), static_cast<double>(method->summedFailure), 1e-6)
+        << v.number << ": " << elementList(v.answer->elements) << " against " << elementList(method->elements);
+    EXPECT_EQ(v.answer->cost, answerCost) << v.number;
+    EXPECT_EQ(v.answer->weight, answerWeight) << v.number;
+    EXPECT_TRUE(withinLimits(data, Searched{{}, 0, v.answer->cost, v.answer->weight, 0})) << v.number;
+}
+
+TEST(LabVariants, AnswersAgreeWithAnExhaustiveSearch) {
+    for (const VariantsRequest& r : {dpRequest(ConstraintKind::Cost, 3, 3, 4), dpRequest(ConstraintKind::Weight, 3, 4, 4),
+                                     dpRequest(ConstraintKind::CostAndWeight, 3, 5, 4), sdRequest(TaskKind::MinCost, 3, 4, 4),
+                                     sdRequest(TaskKind::MaxReliability, 3, 4, 4)})
+        for (const LabVariant& v : makeVariants(r)) expectAnswersOfAnExhaustiveSearch(v);
+}
+
+bool twoDecimals(const std::string& text) {
+    return text.size() == 4 && text.rfind("0.", 0) == 0 && std::isdigit(static_cast<unsigned char>(text[2])) &&
+           std::isdigit(static_cast<unsigned char>(text[3]));
+}
+
+// What a student types and works by hand, and no two variants alike in data or answer.
+TEST(LabVariants, DataToWorkByHandDistinctInDataAndAnswer) {
+    for (const VariantsRequest& r : {dpRequest(ConstraintKind::Cost, 3, 3), dpRequest(ConstraintKind::CostAndWeight, 3, 6),
+                                     dpRequest(ConstraintKind::Weight, 6, 6), sdRequest(TaskKind::MinCost, 3, 5),
+                                     sdRequest(TaskKind::MaxReliability, 3, 3)}) {
+        std::vector<LabVariant> variants = makeVariants(r);
+        ASSERT_EQ(variants.size(), 30u);
+        std::set<std::string> data, answers;
+        for (const LabVariant& v : variants) {
+            SCOPED_TRACE(v.number);
+            int n = static_cast<int>(v.data.elements.size());
+            EXPECT_TRUE(n >= r.fewestSubsystems && n <= r.mostSubsystems);
+            std::string text;
+            for (const VariantElement& e : v.data.elements) {
+                EXPECT_TRUE(twoDecimals(e.probabilityText)) << e.probabilityText;
+                EXPECT_EQ(e.cost, std::floor(e.cost));
+                EXPECT_EQ(e.weight.value_or(0), std::floor(e.weight.value_or(0)));
+                text += e.probabilityText + ":" + std::to_string(e.cost) + ":" + std::to_string(e.weight.value_or(0)) + " ";
+            }
+            text += std::to_string(v.data.costLimit.value_or(0)) + " " + std::to_string(v.data.weightLimit.value_or(0)) +
+                    " " + std::to_string(v.data.requiredReliability.value_or(0));
+            EXPECT_TRUE(data.insert(text).second) << text;
+            ASSERT_TRUE(v.answer);
+            EXPECT_TRUE(answers.insert(elementList(v.answer->elements)).second) << elementList(v.answer->elements);
+            if (r.method == LabMethod::SteepestDescent) {
+                int steps = v.key.descent.rows.back().step;
+                EXPECT_TRUE(steps >= 6 && steps <= 25) << steps;
+                EXPECT_EQ(v.data.requiredReliability.has_value(), r.task == TaskKind::MinCost);
+                continue;
+            }
+            EXPECT_EQ(v.data.costLimit.has_value(), r.limits != ConstraintKind::Weight);
+            EXPECT_EQ(v.data.weightLimit.has_value(), r.limits != ConstraintKind::Cost);
+            ASSERT_EQ(v.subsystemTables.size(), v.data.elements.size());
+            for (const AllocationTable& table : v.subsystemTables) EXPECT_TRUE(table.size() >= 3 && table.size() <= 10);
+            ASSERT_EQ(v.key.stages.size(), v.data.elements.size() - 1);
+            bool costRules = false, weightRules = false;
+            for (const KeyStage& stage : v.key.stages) {
+                EXPECT_GE(std::count(stage.verdicts.begin(), stage.verdicts.end(), CellVerdict::Dominating), 3);
+                for (const TableRow& cell : stage.cells) {
+                    costRules = costRules || (cell.cost > v.data.costLimit.value_or(1e9f) && cell.weight <= v.data.weightLimit.value_or(1e9f));
+                    weightRules = weightRules || (cell.weight > v.data.weightLimit.value_or(1e9f) && cell.cost <= v.data.costLimit.value_or(1e9f));
+                }
+            }
+            if (r.limits == ConstraintKind::CostAndWeight) {
+                EXPECT_TRUE(costRules && weightRules) << "each limit rules out a cell";
+            }
+        }
+    }
+}
+
+TEST(LabVariants, TheSameSeedGivesTheSameFiles) {
+    VariantsRequest r = dpRequest(ConstraintKind::CostAndWeight, 3, 5);
+    std::vector<LabVariant> first = makeVariants(r), again = makeVariants(r);
+    EXPECT_EQ(worksheetPage(first), worksheetPage(again));
+    EXPECT_EQ(keyPage(first), keyPage(again));
+    EXPECT_EQ(variantsCsv(first), variantsCsv(again));
+    r.seed += 1;
+    EXPECT_NE(variantsCsv(makeVariants(r)), variantsCsv(first));
+}
+
+// The table of the variants reads back to the same variants; a line that is no variant is named.
+TEST(LabVariants, TheTableReadsBack) {
+    for (const VariantsRequest& r : {dpRequest(ConstraintKind::CostAndWeight, 3, 4, 5), sdRequest(TaskKind::MaxReliability, 3, 5, 5)}) {
+        std::vector<LabVariant> made = makeVariants(r);
+        std::string csv = variantsCsv(made);
+        std::vector<LabVariant> read = readVariantsCsv(csv, "variants.csv");
+        ASSERT_EQ(read.size(), made.size());
+        EXPECT_EQ(variantsCsv(read), csv);
+        for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(read[i].subsystemTables, made[i].subsystemTables);
+    }
+    std::string header = std::string(variantsCsvHeader) + "\n";
+    const std::vector<std::pair<std::string, std::string>> faults = {
+        {"variant,method\n", "class.csv, line 1: "},
+        {header + "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1,,,,,,\n", "class.csv, line 2: "},
+        {header + "\n1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,\n1,xyz,,,,,,,,,,,\n", "class.csv, line 4: "},
+        {header + "1,sdm,cost,105,,,0.9:30 0.8:15 0.5:20,,,,,,\n", "class.csv, line 2: "},
+        {header + "1,sdm,cost,,,0.99,0.9:30 0.8:15 1.5:20,,,,,,\n", "class.csv, line 2: "},
+        {header + "x,sdm,cost,,,0.99,0.9:30 0.8:15 0.5:20,,,,,,\n", "class.csv, line 2: "},
+        {header + "1,sdm,cost,,,0.99\n", "class.csv, line 2: "},
+    };
+    for (const auto& [text, start] : faults) {
+        try {
+            readVariantsCsv(text, "class.csv");
+            ADD_FAILURE() << text;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail().rfind(start, 0), 0u) << failure.detail();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korav

@@ -1,0 +1,140 @@
+// Work files read back: the stage records and the final choice, and every way a file can be
+// cut short or spoiled, each named by its line.
+#include <gtest/gtest.h>
+
+#include "check/core/judging/work_check.h"
+#include "check/core/reading/work_file_reader.h"
+#include "check_core/line_faults.h"
+#include "test_support.h"
+#include "check_core/work_file_fixture.h"
+
+namespace korav {
+namespace {
+
+testing::FixtureProblem smallProblem() {
+    testing::FixtureProblem p;
+    p.costLimit = 50;
+    p.elements = {{0.1f, 20, 1}, {0.2f, 15, 2}, {0.3f, 10, 3}};
+    p.firstElements = {1, 1, 1};
+    return p;
+}
+
+std::string smallFile() {
+    testing::FixtureProblem p = smallProblem();
+    return testing::workFileText(
+        p, [&](int, const std::vector<TableRow>& cells) { return testing::bruteForceDominating(p, cells); },
+        [&](const std::vector<TableRow>& cells) { return testing::bestFeasibleCell(p, cells); });
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST(WorkFileReader, ReadsEveryStageAndTheChoiceWithTheirLines) {
+    WorkFile file = readWorkFile(smallFile(), "korav.dat");
+    ASSERT_EQ(file.stages.size(), 2u);
+    const WorkStage& first = file.stages[0];
+    // Slot 1: 20, 40, 60 (over 50); slot 2: 15, 30, 45, 60.
+    EXPECT_EQ(first.columnCount(), 3);
+    EXPECT_EQ(first.rowCount(), 4);
+    EXPECT_EQ(first.cell(2, 3).cost, 60 + 30);
+    EXPECT_EQ(first.cell(2, 3).weight, 3 + 4);
+    EXPECT_FLOAT_EQ(first.cell(2, 3).failureProbability, 0.001f + 0.04f);
+    EXPECT_EQ(first.recordLine, 1);
+    EXPECT_EQ(first.columnLines, (std::vector<int>{4, 7, 10}));
+    EXPECT_EQ(first.rowLines.front(), 14);
+    EXPECT_EQ(file.stages[1].recordLine, 14 + 12 + 36);
+    EXPECT_EQ(file.subsystemCount(), 3);
+    EXPECT_GT(file.finalChoiceLine, file.stages[1].recordLine);
+    // Line ends without CR and a Ctrl-Z after the last record read the same.
+    std::string text = smallFile();
+    std::string unix;
+    for (char c : text)
+        if (c != '\r') unix += c;
+    EXPECT_EQ(readWorkFile(unix + "\x1a" + "junk", "korav.dat").finalChoice, file.finalChoice);
+}
+
+std::string failureDetailOf(const std::string& text) {
+    try {
+        readWorkFile(text, "korav.dat");
+    } catch (const Failure& failure) {
+        return failure.detail();
+    }
+    return "read";
+}
+
+TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
+    const std::vector<std::string> lines = linesOf(smallFile());
+    auto with = [&](std::size_t line, std::string text) {
+        auto changed = lines;
+        changed[line - 1] = std::move(text);
+        return joined(changed);
+    };
+    auto cutAt = [&](std::size_t line) { return joined(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(line) - 1)); };
+    const int secondRecord = 14 + 12 + 36;
+    const int bestLine = static_cast<int>(lines.size()) - 3;
+    const std::vector<testing::LineFaultCase> cases = {
+        {"empty file", "", failure::InputPastEnd, 1},
+        {"cut inside a matrix", cutAt(40), failure::InputPastEnd, 40},
+        {"cut before the choice", cutAt(static_cast<std::size_t>(bestLine)), failure::InputPastEnd, bestLine},
+        {"cut inside the choice", cutAt(static_cast<std::size_t>(bestLine) + 2), failure::InputPastEnd, bestLine + 2},
+        {"wrong marker", with(1, "\"table1\""), failure::DeviceIoError, 1},
+        {"stage out of order", with(2, "2"), failure::DeviceIoError, 2},
+        {"row count 0", with(3, "0"), failure::DeviceIoError, 3},
+        {"row count not whole", with(3, "2.5"), failure::DeviceIoError, 3},
+        {"row count too large", with(3, "1000"), failure::DeviceIoError, 3},
+        {"number that is none", with(20, "1O"), failure::DeviceIoError, 20},
+        {"number beyond a single", with(20, "1E+40"), failure::DeviceIoError, 20},
+        {"two items on a line", with(20, "1,2"), failure::DeviceIoError, 20},
+        {"empty line", with(20, ""), failure::DeviceIoError, 20},
+        {"text after the choice", joined(lines) + "5\r\n", failure::DeviceIoError, static_cast<int>(lines.size()) + 1},
+        {"failure probability above 1", with(6, "1.5"), failure::DeviceIoError, 6},
+        {"failure probability below 0", with(6, "-.1"), failure::DeviceIoError, 6},
+        {"cost below 0", with(4, "-20"), failure::DeviceIoError, 4},
+        {"one stage only", with(static_cast<std::size_t>(secondRecord), "\"best\""), failure::DeviceIoError, secondRecord},
+    };
+    testing::expectLineFaults(cases, "korav.dat", [](const std::string& text) { readWorkFile(text, "korav.dat"); });
+
+    // A spoiled line is quoted as the characters it shows, never as control bytes for the
+    // terminal, and cut when it is long.
+    std::string quoted = failureDetailOf(with(20, "\x1b]0;title\x07\x1b[2J"));
+    EXPECT_EQ(quoted.find('\x1b'), std::string::npos) << quoted;
+    EXPECT_EQ(quoted.find('\x07'), std::string::npos) << quoted;
+    EXPECT_NE(quoted.find("found \"←]0;title•←[2J\""), std::string::npos) << quoted;
+    std::string cutShort = failureDetailOf(with(1, std::string(500, 'x')));
+    EXPECT_NE(cutShort.find("found \"" + std::string(40, 'x') + "...\""), std::string::npos) << cutShort;
+}
+
+TEST(WorkFileReader, StagesThatDoNotFollowFromEachOtherAreRefused) {
+    const std::vector<std::string> lines = linesOf(smallFile());
+    const int secondRecord = 14 + 12 + 36;
+    auto with = [&](std::size_t line, std::string text) {
+        auto changed = lines;
+        changed[line - 1] = std::move(text);
+        return joined(changed);
+    };
+    // The cost of row 1 of stage 2's first table, and the cost of the final choice.
+    std::string badRow = with(static_cast<std::size_t>(secondRecord) + 3, "1234");
+    std::string badChoice = with(lines.size() - 2, "1234");
+    testing::expectLineFaults({{"row no cell explains", badRow, failure::DeviceIoError, secondRecord + 3},
+                               {"choice that is no cell", badChoice, failure::DeviceIoError,
+                                static_cast<int>(lines.size()) - 3}},
+                              "korav.dat", [](const std::string& text) {
+                                  checkWorkFile(readWorkFile(text, "korav.dat"), {50.0f, {}});
+                              });
+}
+
+}  // namespace
+}  // namespace korav

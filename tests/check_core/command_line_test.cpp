@@ -50,6 +50,30 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
         << tooLight.out;
 }
 
+// The key's best row is the row that meets the requirement exactly, or costs or weighs exactly
+// the limit: binary fractions, equal as typed and as singles.
+TEST(CheckCommand, KeysBestRowMayMeetItsBoundExactly) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--solve", "--required", "0.5625", "0.5:1", "0.5:1"}, "best row of the table (step 2): 2 2  reliability 0.5625  cost 4\n"},
+        {{"--solve", "--cost-limit", "4", "0.5:1", "0.5:1"}, "best row of the table (step 2): 2 2  reliability 0.5625  cost 4\n"},
+        {{"--solve", "--cost-limit", "6", "--weight-limit", "4", "0.5:1:1", "0.5:1:1"},
+         "best row of the table (step 2): 2 2  reliability 0.5625  cost 4  weight 4\n"},
+    };
+    for (const auto& [arguments, bestRow] : cases) {
+        Outcome solved = run(arguments);
+        EXPECT_NE(solved.out.find(bestRow), std::string::npos) << solved.out;
+    }
+}
+
+// Of equally reliable allocations the optimum gives an element to the earlier subsystem, and
+// under two limits it is the cheaper one (here the later subsystem's element is the cheaper).
+TEST(CheckCommand, OptimumAmongEquallyReliableAllocations) {
+    Outcome earlier = run({"--solve", "--cost-limit", "4", "0.5:1", "0.5:1", "0.5:1"});
+    EXPECT_NE(earlier.out.find("\noptimum: 2 1 1  reliability 0.1875  cost 4\n"), std::string::npos) << earlier.out;
+    Outcome cheaper = run({"--solve", "--cost-limit", "5", "--weight-limit", "5", "0.5:2:1", "0.5:1:2"});
+    EXPECT_NE(cheaper.out.find("\noptimum: 1 2  reliability 0.3750  cost 4  weight 5\n"), std::string::npos) << cheaper.out;
+}
+
 TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
              {},

@@ -132,6 +132,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         {"no requirement", replaced("Вероятность для резервированной"_cp, "x"), failure::DeviceIoError, 33},
         {"probability not a number", replaced(" .9 ", " x9 "), failure::DeviceIoError, 13},
         {"element numbers out of order", replaced(" 2 -го элемента"_cp, " 3 -го элемента"_cp), failure::DeviceIoError, 14},
+        {"a cost line short", replaced(" Стоимость элементов  2 -го вида :  2 "_cp, ""), failure::DeviceIoError, 33},
         {"not a report", "hello\r\n", failure::InputPastEnd, 2},
         {"cut after the table", cut("Теперь Вам"_cp), failure::InputPastEnd, 44},
         {"cut before the last line", cut("результатам Ваших"_cp), failure::InputPastEnd, 45},

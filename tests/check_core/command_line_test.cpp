@@ -4,9 +4,11 @@
 #include "base/cp866.h"
 #include "check/core/command_line.h"
 #include "check/core/dp_report_reader.h"
+#include "check/core/html_page.h"
 #include "check/core/sd_check.h"
 #include "sd_report_fixture.h"
 #include "test_support.h"
+#include "work_file_fixture.h"
 
 namespace korav {
 namespace {
@@ -258,7 +260,7 @@ TEST(CheckCommand, PageReplacesALinkAtItsName) {
 }
 
 // The page of a long step table shows its beginning and plots the descent at some of its steps,
-// so that it stays a page a browser opens.
+// so that it stays a page a browser opens; a stage too wide for the page says so.
 TEST(CheckCommand, PagesOfLongTablesAreCut) {
     testing::WorkingDirectory directory;
     std::string report = testing::sdReportOf(TaskKind::MaxReliability, {0.5f, 0.5f}, {1, 1}, 2500, 3000);
@@ -271,6 +273,20 @@ TEST(CheckCommand, PagesOfLongTablesAreCut) {
     for (std::size_t at = page.find("class=\"descent\""); at != std::string::npos; at = page.find("class=\"descent\"", at + 1))
         ++descentPoints;
     EXPECT_EQ(descentPoints, 834u);  // every third of 2499 steps and the last
+
+    // A stage of 126 columns (subsystem 1 has 1 to 126 elements of cost 1) says it is cut.
+    testing::FixtureProblem wide;
+    wide.costLimit = 125;
+    wide.elements = {{0.1f, 1, 1}, {0.2f, 60, 1}, {0.3f, 60, 1}};
+    wide.firstElements = {1, 1, 1};
+    testing::writeFile("korav.dat", testing::workFileText(
+                                        wide, [&](int, const std::vector<TableRow>& cells) { return testing::bruteForceDominating(wide, cells); },
+                                        [&](const std::vector<TableRow>& cells) { return testing::bestFeasibleCell(wide, cells); }));
+    Outcome wideChecked = run({"--cost-limit", "125", "--html", "wide.html", "korav.dat"});
+    EXPECT_EQ(wideChecked.status, 0) << wideChecked.errors;
+    EXPECT_NE(testing::fileContent("wide.html").find("<p>The first 3 rows and " + std::to_string(pageMatrixLimit) +
+                                                     " columns of 3 &times; 126 are shown.</p>"),
+              std::string::npos);
 }
 
 // Files that are not what the command line says are named with their line, and a directory

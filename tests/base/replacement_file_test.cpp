@@ -112,6 +112,34 @@ TEST(ReplacementFile, FailedWriteKeepsTheWholeLinesThatReachedTheFile) {
     std::signal(SIGXFSZ, previous);
 }
 
+// The room runs out inside a long line, well after the lines before it were written out: the
+// report keeps those lines, though none of the piece that failed reached a line end.
+TEST(ReplacementFile, FullDiskInsideALongLineKeepsTheLinesBeforeIt) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    korav::testing::WorkingDirectory directory;
+    const std::string lines = numberedLines(1000);
+    {
+        ReplacementFile file("report.sav", WhenUnfinished::KeepWholeLines);
+        rlimit small = saved;
+        small.rlim_cur = lines.size() + 1'000'000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const std::string longLine = std::string(4'000'000, 'x') + "\r\n";
+        int failure = failureOf([&] {
+            file.write(lines);
+            for (std::size_t at = 0; at < longLine.size(); at += 1000) file.write(longLine.substr(at, 1000));
+        });
+        EXPECT_EQ(failure, failure::DeviceIoError);
+        EXPECT_EQ(failureOf([&] { file.putInPlace(); }), failure::DeviceIoError);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    std::signal(SIGXFSZ, previous);
+    const std::string kept = fileContent("report.sav");
+    EXPECT_TRUE(kept == lines) << kept.size() << " bytes kept, not the " << lines.size() << " of the lines";
+    EXPECT_EQ(directoryNames(), std::vector<std::string>{"report.sav"});
+}
+
 TEST(ReplacementFile, ReadBackIsWhatWasWrittenWhateverTheNameHoldsSince) {
     korav::testing::WorkingDirectory directory;
     const std::string lines = numberedLines(40'000);

@@ -243,4 +243,30 @@ TEST_F(StageDialogs, InitialValuesLineNeverReachesTheScrollBar) {
     EXPECT_FALSE(frameBroken);
 }
 
+// Initial counts of five and six digits together: the trailing blank goes first, then as many
+// leading blanks as the line needs, and every digit stays.
+struct WideCounts {
+    std::vector<float> counts;
+    std::string line;
+    friend void PrintTo(const WideCounts& c, std::ostream* out) { *out << c.counts[0] << " and " << c.counts[1]; }
+};
+class WideInitialCounts : public StageDialogs, public ::testing::WithParamInterface<WideCounts> {};
+
+TEST_P(WideInitialCounts, FirstStageLineKeepsEveryDigit) {
+    const std::vector<float>& counts = GetParam().counts;
+    prepare(dpProblem(ConstraintKind::Cost, 13, 0, {12 / counts[0], 12 / counts[1], 1}, {1, 1, 1}, {0.99f, 0.99f, 0.5f}),
+            counts);
+    device.snapshot("first stage");
+    keys({key::Ins, key::Enter, key::Enter});
+    device.setPollBudget(100);
+    runStages();
+    EXPECT_EQ(row(device.snapshotNamed("first stage"), 21), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveAndSixDigits, WideInitialCounts,
+    ::testing::Values(
+        WideCounts{{100, 12, 1}, " Начальные значения (кол-во элем.) для: 1-ой подсис.: 100  для 2-ой подсис.: 12↓"},
+        WideCounts{{1000, 10, 1}, "Начальные значения (кол-во элем.) для: 1-ой подсис.: 1000  для 2-ой подсис.: 10↓"}));
+
 }  // namespace

@@ -4,9 +4,11 @@
 #include "base/cp866.h"
 #include "check/core/commands/command_line.h"
 #include "check/core/reading/dp_report_reader.h"
+#include "check/core/shown/html_page.h"
 #include "check/core/judging/sd_check.h"
 #include "check_core/sd_report_fixture.h"
 #include "test_support.h"
+#include "check_core/work_file_fixture.h"
 
 namespace korav {
 namespace {
@@ -48,6 +50,30 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     Outcome tooLight = run({"--solve", "--cost-limit", "105", "--weight-limit", "4.5", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
     EXPECT_NE(tooLight.out.find("best row of the table: none within the weight limit\n"), std::string::npos)
         << tooLight.out;
+}
+
+// The key's best row is the row that meets the requirement exactly, or costs or weighs exactly
+// the limit: binary fractions, equal as typed and as singles.
+TEST(CheckCommand, KeysBestRowMayMeetItsBoundExactly) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--solve", "--required", "0.5625", "0.5:1", "0.5:1"}, "best row of the table (step 2): 2 2  reliability 0.5625  cost 4\n"},
+        {{"--solve", "--cost-limit", "4", "0.5:1", "0.5:1"}, "best row of the table (step 2): 2 2  reliability 0.5625  cost 4\n"},
+        {{"--solve", "--cost-limit", "6", "--weight-limit", "4", "0.5:1:1", "0.5:1:1"},
+         "best row of the table (step 2): 2 2  reliability 0.5625  cost 4  weight 4\n"},
+    };
+    for (const auto& [arguments, bestRow] : cases) {
+        Outcome solved = run(arguments);
+        EXPECT_NE(solved.out.find(bestRow), std::string::npos) << solved.out;
+    }
+}
+
+// Of equally reliable allocations the optimum gives an element to the earlier subsystem, and
+// under two limits it is the cheaper one (here the later subsystem's element is the cheaper).
+TEST(CheckCommand, OptimumAmongEquallyReliableAllocations) {
+    Outcome earlier = run({"--solve", "--cost-limit", "4", "0.5:1", "0.5:1", "0.5:1"});
+    EXPECT_NE(earlier.out.find("\noptimum: 2 1 1  reliability 0.1875  cost 4\n"), std::string::npos) << earlier.out;
+    Outcome cheaper = run({"--solve", "--cost-limit", "5", "--weight-limit", "5", "0.5:2:1", "0.5:1:2"});
+    EXPECT_NE(cheaper.out.find("\noptimum: 1 2  reliability 0.3750  cost 4  weight 5\n"), std::string::npos) << cheaper.out;
 }
 
 TEST(CheckCommand, CommandLinesThatMakeNoSenseAreRefused) {
@@ -234,7 +260,7 @@ TEST(CheckCommand, PageReplacesALinkAtItsName) {
 }
 
 // The page of a long step table shows its beginning and plots the descent at some of its steps,
-// so that it stays a page a browser opens.
+// so that it stays a page a browser opens; a stage too wide for the page says so.
 TEST(CheckCommand, PagesOfLongTablesAreCut) {
     testing::WorkingDirectory directory;
     std::string report = testing::sdReportOf(TaskKind::MaxReliability, {0.5f, 0.5f}, {1, 1}, 2500, 3000);
@@ -247,6 +273,20 @@ TEST(CheckCommand, PagesOfLongTablesAreCut) {
     for (std::size_t at = page.find("class=\"descent\""); at != std::string::npos; at = page.find("class=\"descent\"", at + 1))
         ++descentPoints;
     EXPECT_EQ(descentPoints, 834u);  // every third of 2499 steps and the last
+
+    // A stage of 126 columns (subsystem 1 has 1 to 126 elements of cost 1) says it is cut.
+    testing::FixtureProblem wide;
+    wide.costLimit = 125;
+    wide.elements = {{0.1f, 1, 1}, {0.2f, 60, 1}, {0.3f, 60, 1}};
+    wide.firstElements = {1, 1, 1};
+    testing::writeFile("korav.dat", testing::workFileText(
+                                        wide, [&](int, const std::vector<TableRow>& cells) { return testing::bruteForceDominating(wide, cells); },
+                                        [&](const std::vector<TableRow>& cells) { return testing::bestFeasibleCell(wide, cells); }));
+    Outcome wideChecked = run({"--cost-limit", "125", "--html", "wide.html", "korav.dat"});
+    EXPECT_EQ(wideChecked.status, 0) << wideChecked.errors;
+    EXPECT_NE(testing::fileContent("wide.html").find("<p>The first 3 rows and " + std::to_string(pageMatrixLimit) +
+                                                     " columns of 3 &times; 126 are shown.</p>"),
+              std::string::npos);
 }
 
 // Files that are not what the command line says are named with their line, and a directory

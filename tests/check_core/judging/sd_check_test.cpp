@@ -69,6 +69,27 @@ TEST(SdCheck, BestRowWithinTheCostLimitAgainstTheOptimumWithTheGap) {
     EXPECT_NE(summary.find("reliability gap: 0.0531 (7.02 % of the optimum)"), std::string::npos) << summary;
 }
 
+// A row that meets the requirement exactly, or costs exactly the limit, is the best row: binary
+// fractions, so that the requirement, the row's reliability and the costs are equal as typed
+// and as singles.
+TEST(SdCheck, RowAtTheRequirementOrTheLimitExactlyIsTheBestRow) {
+    struct Case {
+        TaskKind kind;
+        float requirement;
+        const char* bestRow;
+    };
+    const Case cases[] = {
+        {TaskKind::MinCost, 0.5625f, "best row of the table (step 2): 2 2  reliability 0.5625  cost 4\n"},
+        {TaskKind::MaxReliability, 4, "best row of the table (step 2): 2 2  reliability 0.5625  cost 4\n"},
+    };
+    for (const Case& c : cases) {
+        auto [report, check] = checkText(testing::sdReportOf(c.kind, {0.5f, 0.5f}, {1, 1}, c.requirement), "r.sav");
+        EXPECT_TRUE(check.tableMatches);
+        std::string summary = sdCheckSummary(report, check);
+        EXPECT_NE(summary.find(c.bestRow), std::string::npos) << summary;
+    }
+}
+
 TEST(SdCheck, ChangedTableIsNamedAtItsFirstDifferentLine) {
     std::string text = testing::sdReportOf(TaskKind::MaxReliability, {0.9f, 0.8f, 0.5f}, {30, 15, 20}, 105);
     std::string altered = text;
@@ -111,6 +132,7 @@ TEST(SdCheck, UnreadableReportsNameTheFileAndTheLine) {
         {"no requirement", replaced("Вероятность для резервированной"_cp, "x"), failure::DeviceIoError, 33},
         {"probability not a number", replaced(" .9 ", " x9 "), failure::DeviceIoError, 13},
         {"element numbers out of order", replaced(" 2 -го элемента"_cp, " 3 -го элемента"_cp), failure::DeviceIoError, 14},
+        {"a cost line short", replaced(" Стоимость элементов  2 -го вида :  2 "_cp, ""), failure::DeviceIoError, 33},
         {"not a report", "hello\r\n", failure::InputPastEnd, 2},
         {"cut after the table", cut("Теперь Вам"_cp), failure::InputPastEnd, 44},
         {"cut before the last line", cut("результатам Ваших"_cp), failure::InputPastEnd, 45},

@@ -141,6 +141,44 @@ TEST(WorkCheck, LimitsAreReadOffTheTablesOnlyWhenTheyDecideEveryCell) {
     EXPECT_EQ(told.mistakeCount(), 0);
 }
 
+// Under both limits a table's last row tells the cost limit's upper end when its weight is
+// within the weight limit: here the last rows of subsystems 1 and 3 weigh 8, exactly the
+// heaviest row within the limits, and end their tables by their cost 12 alone.
+TEST(WorkCheck, LastRowAsHeavyAsTheHeaviestWithinTheLimitsBoundsTheOtherLimit) {
+    FixtureProblem p;
+    p.kind = ConstraintKind::CostAndWeight;
+    p.costLimit = 9;
+    p.weightLimit = 8;
+    p.elements = {{0.5f, 3, 2}, {0.5f, 3, 4}, {0.5f, 3, 2}};
+    p.firstElements = {1, 1, 1};
+    WorkCheck told = check(testing::workFileText(p, dominatingOf(p), bestOf(p)), {{}, 8.0f});
+    EXPECT_FALSE(told.cost.given);
+    EXPECT_EQ(told.cost.low, 9);
+    EXPECT_EQ(told.cost.high, 12);
+}
+
+// A table whose rows would hold more than a million elements is none the program builds.
+TEST(WorkCheck, TableOfMoreThanAMillionElementsIsRefused) {
+    FixtureProblem p = threeSubsystems();
+    std::string text = testing::workFileText(p, dominatingOf(p), bestOf(p));
+    // Subsystem 1's rows, 30 to 120 at lines 4, 7, 10 and 13, as 1 000 001 to 1 000 004 elements.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    for (int row = 0; row < 4; ++row) lines[static_cast<std::size_t>(3 + 3 * row)] = std::to_string(30'000'030 + 30 * row);
+    std::string changed;
+    for (const std::string& line : lines) changed += line + "\r\n";
+    try {
+        check(changed, {});
+        ADD_FAILURE() << "checked";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.detail(), "korav.dat, line 4: the table of subsystem 1 does not grow by one element a row");
+    }
+}
+
 TEST(WorkCheck, GivenLimitThatTheTablesContradictIsRefused) {
     FixtureProblem p = threeSubsystems();
     std::string text = testing::workFileText(p, dominatingOf(p), bestOf(p));

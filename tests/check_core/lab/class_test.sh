@@ -54,6 +54,10 @@ expect_line "right    dpm     -        0.0000 (0.00 % of the optimum)  right"
 expect_run 1 class --out "$TEST_DIR/mistakes" right missed
 expect_run 2 class --out "$TEST_DIR/empty" right empty no-such-student
 expect_line "no-such-student  -       -        -                               no-such-student: no directory"
+# Work whose data are of no variant in the table is a mistake, even when it is right in itself.
+grep -v '^1,' "$TEST_DIR/variants.csv" >"$TEST_DIR/variant-2.csv"
+expect_run 1 class --variants "$TEST_DIR/variant-2.csv" --out "$TEST_DIR/other" right
+expect_line "right    dpm     -        0.0000 (0.00 % of the optimum)  1 mistake (the data are of no variant)"
 # The variants table and the limits are the command's own: a wrong one stops it.
 expect_run 2 class --variants right/right.sav --out "$TEST_DIR/bad" right
 grep -q "^korav-check: right/right.sav, line 1: no table of korav-check variants" <<<"$ERR" || fail "bad table not named: $ERR"

@@ -215,6 +215,19 @@ TEST(LabVariants, TheTableReadsBack) {
         EXPECT_EQ(variantsCsv(read), csv);
         for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(read[i].subsystemTables, made[i].subsystemTables);
     }
+    // A steepest-descent variant of 5 elements made 6, which no steepest-descent variant has.
+    {
+        std::string csv = variantsCsv(makeVariants(sdRequest(TaskKind::MaxReliability, 5, 5, 1)));
+        std::size_t line = csv.find('\n') + 1, elements = line;
+        for (int field = 0; field < 6; ++field) elements = csv.find(',', elements) + 1;
+        csv.insert(csv.find(',', elements), " 0.9:10");
+        try {
+            readVariantsCsv(csv, "variants.csv");
+            ADD_FAILURE() << csv;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail().rfind("variants.csv, line 2: a variant has 3 to 6 subsystems", 0), 0u) << failure.detail();
+        }
+    }
     std::string header = std::string(variantsCsvHeader) + "\n";
     const std::vector<std::pair<std::string, std::string>> faults = {
         {"variant,method\n", "class.csv, line 1: "},

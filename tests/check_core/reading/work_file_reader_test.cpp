@@ -85,8 +85,16 @@ TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
     auto cutAt = [&](std::size_t line) { return joined(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(line) - 1)); };
     const int secondRecord = 14 + 12 + 36;
     const int bestLine = static_cast<int>(lines.size()) - 3;
+    // Six records of stage 1's lines, numbered 1 to 6.
+    std::string sixStages;
+    for (int ordinal = 1; ordinal <= 6; ++ordinal) {
+        std::vector<std::string> record(lines.begin(), lines.begin() + secondRecord - 1);
+        record[1] = std::to_string(ordinal);
+        sixStages += joined(record);
+    }
     const std::vector<testing::LineFaultCase> cases = {
         {"empty file", "", failure::InputPastEnd, 1},
+        {"a sixth stage record", sixStages, failure::DeviceIoError, 5 * (secondRecord - 1) + 1},
         {"cut inside a matrix", cutAt(40), failure::InputPastEnd, 40},
         {"cut before the choice", cutAt(static_cast<std::size_t>(bestLine)), failure::InputPastEnd, bestLine},
         {"cut inside the choice", cutAt(static_cast<std::size_t>(bestLine) + 2), failure::InputPastEnd, bestLine + 2},

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "check/core/command_line.h"
 #include "check/core/sd_check.h"
 #include "check/core/sd_summary.h"
 #include "check/core/variants.h"
 #include "check/core/work_summary.h"
+#include "sd_report_fixture.h"
 
 namespace korav {
 namespace {
@@ -53,6 +55,14 @@ TEST(ExactOptimum, CutAndUncutSearchesFindTheSameOptimum) {
                           << (cut.optimum ? sdAnswerLines(task, cut) : std::string("none"));
     }
     EXPECT_EQ(differing, 0);
+}
+
+// An sdm report of task 2 whose cut once left no optimum beside a best row within the limit.
+TEST(ExactOptimum, ReportWhoseBoundWasOneBitLowFindsItsOptimum) {
+    std::istringstream in(testing::sdReportOf(TaskKind::MaxReliability, {0.77f, 0.57f, 0.55f}, {6, 20, 10}, 55));
+    SdReportData report = readSdReport(in, "ivanov.sav");
+    std::string summary = sdCheckSummary(report, checkSdReport(report, in));
+    EXPECT_NE(summary.find("\noptimum: 2 1 2  reliability 0.4305  cost 52\n"), std::string::npos) << summary;
 }
 
 // Costs, weights and limits summed as the decimals typed; the reliability against the

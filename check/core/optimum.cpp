@@ -272,7 +272,7 @@ struct Units {
         bool fits = mpz_sizeinbase(scale.get_mpz_t(), 2) <= 63;
         for (const mpq_class* v : values)
             fits = fits && mpz_sizeinbase(mpz_class(v->get_num() * (scale / v->get_den())).get_mpz_t(), 2) <= 63;
-        if (!fits) refuseSearch(std::string("the ") + what + " are no whole numbers of one decimal unit within 63 bits");
+        if (!fits) refuseSearch(std::string("the ") + what + " need more than 63 bits as whole numbers of one decimal unit");
         unitScale = nearestLongDouble(scale);
     }
     long double of(const mpq_class& value) const { return nearestLongDouble(value * scale); }

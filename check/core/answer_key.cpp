@@ -15,10 +15,15 @@
 
 namespace korav {
 
+namespace {
+
+// q = 1 - p on the text typed; on the single's digits when there is no text to read.
 mpq_class exactFailureProbability(const VariantElement& element) {
     std::optional<mpq_class> p = exactNumber(element.probabilityText);
     return 1 - (p ? *p : exactNumber(element.probability));
 }
+
+}  // namespace
 
 long double decimalFailureProbability(const std::string& probabilityText) {
     std::optional<mpq_class> p = exactNumber(probabilityText);

@@ -211,7 +211,15 @@ std::optional<DescentRow> bestTableRow(const ExactTask& task, const SdRun& run) 
         failure.push_back(nearestLongDouble(e.failureProbability));
         reliability.push_back(subsystemReliability(failure.back(), 1));
     }
-    std::optional<DescentRow> best;
+    // The row with its counts and figures (the product above is theirs), taken only for the
+    // row that is chosen.
+    auto figured = [&](std::size_t r) {
+        DescentRow row = run.rows[r];
+        row.allocation = allocationFigures(task, run.elementsAt(r));
+        return row;
+    };
+    std::optional<std::size_t> best;
+    long double bestReliability = 0;
     for (std::size_t r = 0; r < run.rows.size(); ++r) {
         if (r > 0) {
             auto k = static_cast<std::size_t>(run.chosen[r - 1]);
@@ -225,22 +233,19 @@ std::optional<DescentRow> bestTableRow(const ExactTask& task, const SdRun& run) 
             if (task.requiredReliability) break;
             continue;
         }
-        DescentRow row = run.rows[r];
         // The run stops where its own single figure meets the requirement.
-        if (task.requiredReliability && mpq_class(row.tableReliability) < *task.requiredReliability) continue;
-        row.allocation.reliability = 1;
-        for (long double factor : reliability) row.allocation.reliability *= factor;
-        if (best && row.allocation.reliability <= best->allocation.reliability) continue;
-        row.allocation.elements = counts;
-        row.allocation.cost = nearestLongDouble(cost);
-        row.allocation.weight = nearestLongDouble(weight);
+        if (task.requiredReliability && mpq_class(run.rows[r].tableReliability) < *task.requiredReliability) continue;
+        long double rowReliability = 1;
+        for (long double factor : reliability) rowReliability *= factor;
         if (task.requiredReliability) {
-            if (!reachesRequirement(task, row.allocation)) continue;
-            return row;
+            DescentRow row = figured(r);
+            if (reachesRequirement(task, row.allocation)) return row;
+            continue;
         }
-        best = std::move(row);
+        if (!best || rowReliability > bestReliability) best = r, bestReliability = rowReliability;
     }
-    return best;
+    if (!best) return std::nullopt;
+    return figured(*best);
 }
 
 SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {

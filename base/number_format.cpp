@@ -459,6 +459,13 @@ ParsedSingle parseSingle(std::string_view text) {
     return {ParseStatus::Ok, std::copysign(std::bit_cast<float>(bits), sign)};
 }
 
+std::optional<DecimalDigits> decimalDigits(std::string_view text) {
+    ScannedNumber n;
+    if (!scanNumber(text, n) || n.digits.size() > kKeptDigits || parseSingle(text).status != ParseStatus::Ok)
+        return std::nullopt;
+    return DecimalDigits{n.negative, n.digits, n.exponent};
+}
+
 ParsedInteger parseInteger(std::string_view text) {
     ScannedNumber n;
     if (!scanNumber(text, n) || !n.whole) return {ParseStatus::Malformed, 0};

@@ -12,6 +12,7 @@
 // - A picture's field is its first run of '#'; a '.' belongs to it only between two '#', so the
 //   points of "##." and ".##" are literal, and any later '#' is literal too.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,12 @@ struct ParsedInteger { ParseStatus status; std::int16_t value; };
 // the single range is OutOfRange; a value that underflows becomes the nearest single (0 or
 // subnormal, keeping the sign). Nearest-single rounding of the decimal text, ties to even.
 ParsedSingle parseSingle(std::string_view text);
+
+// The exact decimal value of a text parseSingle reads (Ok): its significant digits (no leading
+// or trailing zeros, empty for zero) and the power of ten of the last one; nothing for a text it
+// does not read, or one of more than 200 significant digits (which no single needs).
+struct DecimalDigits { bool negative; std::string digits; long exponent; };
+std::optional<DecimalDigits> decimalDigits(std::string_view text);
 
 // Whole numbers only (a fraction such as "1.5" is Malformed, whatever its size; "1E2" = 100 and
 // "1.0" are fine), -32768..32767 else OutOfRange.

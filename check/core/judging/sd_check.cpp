@@ -10,6 +10,7 @@
 #include "base/number_format.h"
 #include "base/text_pieces.h"
 #include "check/core/reading/line_reader.h"
+#include "check/core/reading/exact_numbers.h"
 #include "check/core/reading/value_rules.h"
 #include "check/core/reading/work_file_reader.h"
 #include "sdm/core/sd_report.h"
@@ -190,64 +191,83 @@ SdRun redoSteepestDescent(const SdTask& task, long stepDimension, const TableLin
     return run;
 }
 
-std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run, const RowWeightLimit& weightLimit) {
-    // A row's weight: one element of each subsystem and the steps before it.
-    long double weight = 0;
-    for (float w : weightLimit.weights) weight += w;
+ExactTask exactTaskOf(const SdTask& task) {
+    ExactTask exact;
+    for (std::size_t k = 0; k < task.probability.size(); ++k)
+        exact.elements.push_back({1 - exactNumber(task.probability[k]), exactNumber(task.cost[k]), 0});
+    (task.kind == TaskKind::MinCost ? exact.requiredReliability : exact.costLimit) = exactNumber(task.requirement);
+    return exact;
+}
+
+std::optional<DescentRow> bestTableRow(const ExactTask& task, const SdRun& run) {
+    // A row has one element of each subsystem and one more for each step before it.
+    std::size_t n = task.elements.size();
+    std::vector<int> counts(n, 1);
+    std::vector<long double> failure, reliability;
+    mpq_class cost = 0, weight = 0;
+    for (const ExactElement& e : task.elements) {
+        cost += e.cost;
+        weight += e.weight;
+        failure.push_back(nearestLongDouble(e.failureProbability));
+        reliability.push_back(subsystemReliability(failure.back(), 1));
+    }
+    // The row with its counts and figures (the product above is theirs), taken only for the
+    // row that is chosen.
+    auto figured = [&](std::size_t r) {
+        DescentRow row = run.rows[r];
+        row.allocation = allocationFigures(task, run.elementsAt(r));
+        return row;
+    };
     std::optional<std::size_t> best;
-    long double bestWeight = 0;
+    long double bestReliability = 0;
     for (std::size_t r = 0; r < run.rows.size(); ++r) {
-        if (r > 0 && !weightLimit.weights.empty())
-            weight += weightLimit.weights[static_cast<std::size_t>(run.chosen[r - 1])];
-        const DescentRow& row = run.rows[r];
-        const bool light = !weightLimit.limit || weight <= *weightLimit.limit;
-        if (task.kind == TaskKind::MinCost) {
-            // The first row that meets the requirement; every later row weighs more.
-            if (row.tableReliability < task.requirement) continue;
-            if (light) best = r, bestWeight = weight;
-            break;
+        if (r > 0) {
+            auto k = static_cast<std::size_t>(run.chosen[r - 1]);
+            ++counts[k];
+            cost += task.elements[k].cost;
+            weight += task.elements[k].weight;
+            reliability[k] = subsystemReliability(failure[k], counts[k]);
         }
-        if (row.allocation.cost > task.requirement || !light) continue;
-        if (!best || row.allocation.reliability > run.rows[*best].allocation.reliability) best = r, bestWeight = weight;
+        if ((task.costLimit && cost > *task.costLimit) || (task.weightLimit && weight > *task.weightLimit)) {
+            // Every later row weighs more: none of them reaches the requirement within the limit.
+            if (task.requiredReliability) break;
+            continue;
+        }
+        // The run stops where its own single figure meets the requirement.
+        if (task.requiredReliability && mpq_class(run.rows[r].tableReliability) < *task.requiredReliability) continue;
+        long double rowReliability = 1;
+        for (long double factor : reliability) rowReliability *= factor;
+        if (task.requiredReliability) {
+            DescentRow row = figured(r);
+            if (reachesRequirement(task, row.allocation)) return row;
+            continue;
+        }
+        if (!best || rowReliability > bestReliability) best = r, bestReliability = rowReliability;
     }
     if (!best) return std::nullopt;
-    DescentRow row = run.rows[*best];
-    row.allocation.elements = run.elementsAt(*best);
-    if (weightLimit.limit) row.allocation.weight = bestWeight;
-    return row;
+    return figured(*best);
 }
 
 SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {
     SdAnswer answer;
-    std::size_t n = task.probability.size();
-    long double leastTotal = 0;
-    for (float c : task.cost) leastTotal += c;
+    ExactTask exact = exactTaskOf(task);
     // For the least cost, a bound that the optimum cannot pass: the cost of the run's last row
     // (it meets the requirement) and one element more; doubled until something reaches it.
-    long double bound = task.requirement;
+    long double bound = 0;
     if (task.kind == TaskKind::MinCost) {
+        long double leastTotal = 0;
+        for (float c : task.cost) leastTotal += c;
         long double largest = *std::max_element(task.cost.begin(), task.cost.end());
         bound = run.rows.empty() ? leastTotal * 2 : run.rows.back().allocation.cost + largest;
     }
-    answer.bestRow = bestTableRow(task, run);
-    // Only allocations that can still reach the requirement, or the best row within the cost
-    // limit, can be the optimum: the search keeps no others, which bounds its fronts.
+    answer.bestRow = bestTableRow(exact, run);
+    // Only allocations that can still reach the best row within the cost limit can be the
+    // optimum: the search keeps no others, which bounds its fronts.
     std::optional<long double> reach;
-    if (task.kind == TaskKind::MinCost)
-        reach = task.requirement;
-    else if (answer.bestRow)
-        reach = answer.bestRow->allocation.reliability;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        std::vector<std::vector<SubsystemOption>> options;
-        for (std::size_t k = 0; k < n; ++k)
-            options.push_back(optionsWithin(static_cast<int>(k) + 1, 1.0L - static_cast<long double>(task.probability[k]),
-                                            task.cost[k], 0, bound - (leastTotal - task.cost[k]), INFINITY));
-        answer.front = undominatedAllocations(options, {bound, std::nullopt}, reach);
-        answer.optimum = task.kind == TaskKind::MinCost ? leastCost(answer.front, task.requirement)
-                                                        : bestReliability(answer.front);
-        if (answer.optimum || task.kind == TaskKind::MaxReliability) break;
-        bound *= 2;
-    }
+    if (task.kind == TaskKind::MaxReliability && answer.bestRow) reach = answer.bestRow->allocation.reliability;
+    ExactOptimum optimum = exactOptimum(exact, reach, bound);
+    answer.front = std::move(optimum.front);
+    answer.optimum = std::move(optimum.optimum);
     return answer;
 }
 

@@ -59,16 +59,15 @@ using TableLineSink = std::function<void(std::string_view)>;
 // the run.
 SdRun redoSteepestDescent(const SdTask& task, long stepDimension = 1000, const TableLineSink& onTableLine = {});
 
-// A weight limit on the rows of a step table, which the descent itself does not know: the weight
-// of an element of each subsystem, and the limit (none: every row is light enough).
-struct RowWeightLimit {
-    std::vector<float> weights;
-    std::optional<long double> limit;
-};
-// The best row of the step table for the task, with its counts: the first that meets the
-// required reliability, or the most reliable within the cost limit; within the weight limit
-// too, when one is given (then with its weight).
-std::optional<DescentRow> bestTableRow(const SdTask& task, const SdRun& run, const RowWeightLimit& weightLimit = {});
+// The task as the report prints it: every number at its shortest digits, taken exactly.
+ExactTask exactTaskOf(const SdTask& task);
+
+// The best row of the step table for the exact task, with its counts and with the figures the
+// optimum's are taken with: the first whose P(j) meets the required reliability, when it
+// reaches it exactly, or the most
+// reliable within the cost limit; within the weight limit too, when the task has one. The
+// weight a row has comes from the task's weights, which the descent itself does not know.
+std::optional<DescentRow> bestTableRow(const ExactTask& task, const SdRun& run);
 
 struct SdAnswer {
     AllocationFront front;  // reliability against cost, for the plot

@@ -1,20 +1,44 @@
 #include "check/core/lab/answer_key.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "base/checked.h"
 #include "base/cp866.h"
+#include "base/failure.h"
+#include "check/core/reading/exact_numbers.h"
 #include "check/core/shown/text_numbers.h"
 #include "check/core/reading/value_rules.h"
+#include "check/core/shown/sd_summary.h"
+#include "check/core/judging/work_check.h"
 #include "check/core/shown/work_summary.h"
 #include "dpm/core/allocation.h"
 #include "dpm/core/work_file.h"
 
 namespace korav {
 
+namespace {
+
+// q = 1 - p on the text typed; on the single's digits when there is no text to read.
+mpq_class exactFailureProbability(const VariantElement& element) {
+    std::optional<mpq_class> p = exactNumber(element.probabilityText);
+    return 1 - (p ? *p : exactNumber(element.probability));
+}
+
+}  // namespace
+
 long double decimalFailureProbability(const std::string& probabilityText) {
-    return 1.0L - std::strtold(probabilityText.c_str(), nullptr);
+    std::optional<mpq_class> p = exactNumber(probabilityText);
+    return p ? nearestLongDouble(1 - *p) : NAN;
+}
+
+ExactTask exactTaskOf(const Variant& variant) {
+    ExactTask task;
+    for (const VariantElement& e : variant.elements)
+        task.elements.push_back({exactFailureProbability(e), exactNumber(e.cost), e.weight ? exactNumber(*e.weight) : 0});
+    if (variant.requiredReliability) task.requiredReliability = exactNumber(*variant.requiredReliability);
+    if (variant.costLimit) task.costLimit = exactNumber(*variant.costLimit);
+    if (variant.weightLimit) task.weightLimit = exactNumber(*variant.weightLimit);
+    return task;
 }
 
 float failureProbabilityOf(const std::string& probabilityText) {
@@ -96,27 +120,25 @@ void buildStages(const Variant& variant, AnswerKey& key) {
     }
 }
 
-std::vector<std::vector<SubsystemOption>> optionsOf(const Variant& variant, long double costBound) {
-    std::vector<std::vector<SubsystemOption>> options;
-    long double leastCost = 0, leastWeight = 0;
-    for (const VariantElement& e : variant.elements) {
-        leastCost += e.cost;
-        leastWeight += e.weight.value_or(0);
+// The counts the first best cell of the final stage traces back to, as the check of the work
+// file finds them.
+std::optional<std::vector<int>> dpAnswerOf(const Variant& variant, const AnswerKey& key) {
+    if (key.workFile.empty()) return std::nullopt;
+    try {
+        WorkCheck check = checkWorkFile(readWorkFile(key.workFile, "korav.dat"), GivenLimits{variant.costLimit, variant.weightLimit});
+        if (check.choiceMade) return check.choice.elements;
+    } catch (const Failure&) {
+        // Limits below the least system leave rows no student can type (a failure probability
+        // of 1): such stages have no answer to trace.
     }
-    for (const VariantElement& e : variant.elements) {
-        float w = e.weight.value_or(0);
-        long double weightRoom = variant.weightLimit ? *variant.weightLimit - (leastWeight - w) : INFINITY;
-        int subsystem = static_cast<int>(options.size()) + 1;
-        options.push_back(optionsWithin(subsystem, decimalFailureProbability(e.probabilityText), e.cost, w,
-                                        costBound - (leastCost - e.cost), weightRoom));
-    }
-    return options;
+    return std::nullopt;
 }
 
 }  // namespace
 
 AnswerKey solveVariant(const Variant& variant) {
     AnswerKey key;
+    ExactTask exact = exactTaskOf(variant);
     if (variant.requiredReliability || variant.costLimit) {
         SdTask task;
         task.kind = variant.requiredReliability ? TaskKind::MinCost : TaskKind::MaxReliability;
@@ -127,35 +149,25 @@ AnswerKey solveVariant(const Variant& variant) {
         }
         key.descentTask = task;
         key.descent = redoSteepestDescent(task);
-        RowWeightLimit weightLimit;
-        if (variant.weightLimit) {
-            for (const VariantElement& e : variant.elements) weightLimit.weights.push_back(e.weight.value_or(0));
-            weightLimit.limit = *variant.weightLimit;
-        }
-        key.descentBestRow = bestTableRow(task, key.descent, weightLimit);
+        key.descentBestRow = bestTableRow(exact, key.descent);
     }
     buildStages(variant, key);
+    if (std::optional<std::vector<int>> counts = dpAnswerOf(variant, key)) key.dpAnswer = allocationFigures(exact, *counts);
 
-    AllocationLimits limits;
-    limits.costLimit = variant.costLimit;
-    limits.weightLimit = variant.weightLimit;
+    // The least cost for the required reliability: a cost bound from the descent, doubled
+    // until some allocation reaches the requirement; the best reliability among those that
+    // can reach the best row's.
+    long double bound = 0;
+    std::optional<long double> reach;
     if (variant.requiredReliability) {
-        // The least cost for the required reliability: a cost bound from the descent, doubled
-        // until some allocation reaches the requirement.
-        long double bound = 0;
         for (const VariantElement& e : variant.elements) bound += 2 * e.cost;
         if (!key.descent.rows.empty()) bound = std::max(bound, key.descent.rows.back().allocation.cost * 1.5L);
-        for (int attempt = 0; attempt < 12 && !key.optimum; ++attempt, bound *= 2) {
-            AllocationLimits bounded = limits;
-            bounded.costLimit = bound;
-            key.front = undominatedAllocations(optionsOf(variant, bound), bounded);
-            key.optimum = leastCost(key.front, *variant.requiredReliability);
-        }
-    } else {
-        long double bound = variant.costLimit ? *variant.costLimit : INFINITY;
-        key.front = undominatedAllocations(optionsOf(variant, bound), limits);
-        key.optimum = bestReliability(key.front);
+    } else if (key.descentBestRow) {
+        reach = key.descentBestRow->allocation.reliability;
     }
+    ExactOptimum optimum = exactOptimum(exact, reach, bound);
+    key.front = std::move(optimum.front);
+    key.optimum = std::move(optimum.optimum);
     return key;
 }
 
@@ -185,31 +197,35 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
                shortNumber(key.descentTask->requirement) + "):\n";
         for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
         if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
-        if (key.descentBestRow)
+        if (key.descentBestRow) {
             out += allocationLine("best row of the table (step " + std::to_string(key.descentBestRow->step) + "): ",
                                   key.descentBestRow->allocation, true, withWeight);
-        else if (withWeight && key.descent.failure.empty())
-            out += "best row of the table: none within the weight limit\n";
+            if (key.optimum)
+                out += (variant.requiredReliability ? "cost gap: " : "reliability gap: ") +
+                       sdGapText(*key.descentTask, SdAnswer{{}, key.optimum, key.descentBestRow}) + "\n";
+        } else if (key.descent.failure.empty()) {
+            out += withWeight ? "best row of the table: none within the weight limit\n"
+                   : variant.requiredReliability ? "best row of the table: none reaches the required reliability\n"
+                                                 : "best row of the table: none is within the cost limit\n";
+        }
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {
         out += "dynamic programming: " + (key.stagesNote.empty() ? std::string("no stages") : key.stagesNote) + "\n";
     }
-    if (!key.stages.empty()) out += "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(key) + "\n";
+    if (!key.stages.empty()) {
+        out += "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(key);
+        if (key.dpAnswer) {
+            bool weighed = variant.elements.front().weight.has_value();
+            out += allocationLine("element counts: ", *key.dpAnswer, true, weighed);
+            if (key.optimum) out += reliabilityGapLine(*key.optimum, *key.dpAnswer);
+        }
+        out += "\n";
+    }
     if (key.optimum)
         out += allocationLine("optimum: ", *key.optimum, true, withWeight);
     else
         out += "optimum: none\n";
-    if (key.optimum && key.descentBestRow) {
-        const Allocation& row = key.descentBestRow->allocation;
-        if (variant.requiredReliability)
-            out += "the best row of the table costs " + shortNumber(row.cost - key.optimum->cost) + " more (" +
-                   fixedNumber(100 * (row.cost - key.optimum->cost) / key.optimum->cost, 2) + " %)\n";
-        else
-            out += "the best row of the table is " + fixedNumber(key.optimum->reliability - row.reliability, 4) +
-                   " below in reliability (" +
-                   fixedNumber(100 * (key.optimum->reliability - row.reliability) / key.optimum->reliability, 2) + " %)\n";
-    }
     return out;
 }
 

@@ -38,6 +38,9 @@ struct AnswerKey {
     // The work file of a student who marks every true dominating sequence and chooses the first
     // best cell of the final stage, as the program writes it; empty without stages.
     std::string workFile;
+    // The counts the first best cell traces back to, with the figures the optimum's are taken
+    // with; nothing without stages.
+    std::optional<Allocation> dpAnswer;
     AllocationFront front;
     std::optional<Allocation> optimum;
 };
@@ -47,7 +50,11 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key);
 // One line a stage: "stage 1, dominating sequence: (1, 1) (2, 1)", the final stage's best cells.
 std::string keyStageLines(const AnswerKey& key);
 
-// 1 - p taken on the decimal text of an element's reliability p.
+// The variant as typed: the reliabilities' decimal texts as the programs read them, the other
+// numbers at the shortest digits of their singles, all exactly.
+ExactTask exactTaskOf(const Variant& variant);
+// 1 - p taken on the decimal text of an element's reliability p, read as the programs read it;
+// NaN for a text they do not take.
 long double decimalFailureProbability(const std::string& probabilityText);
 // The failure probability the student types for an element of reliability p: 1 - p taken on
 // the decimal text, then rounded to a single.

@@ -169,18 +169,8 @@ LabVariant solveLabVariant(LabMethod method, const Variant& data) {
         return v;
     }
     if (v.key.workFile.empty()) return v;
-    WorkFile file = readWorkFile(v.key.workFile, "korav.dat");
-    v.subsystemTables = subsystemTablesOf(file);
-    WorkCheck check = checkWorkFile(file, GivenLimits{data.costLimit, data.weightLimit});
-    if (!check.choiceMade) return v;
-    // The tables of later subsystems keep only the limited quantities: the system's cost and
-    // weight come from the element counts.
-    v.answer = check.choice;
-    v.answer->cost = v.answer->weight = 0;
-    for (std::size_t k = 0; k < data.elements.size(); ++k) {
-        v.answer->cost += v.answer->elements[k] * static_cast<long double>(data.elements[k].cost);
-        v.answer->weight += v.answer->elements[k] * static_cast<long double>(data.elements[k].weight.value_or(0));
-    }
+    v.subsystemTables = subsystemTablesOf(readWorkFile(v.key.workFile, "korav.dat"));
+    v.answer = v.key.dpAnswer;
     return v;
 }
 

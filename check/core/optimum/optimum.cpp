@@ -1,12 +1,14 @@
 #include "check/core/optimum/optimum.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <map>
 #include <string>
 
 #include "base/failure.h"
+#include "check/core/reading/exact_numbers.h"
 
 namespace korav {
 
@@ -27,27 +29,16 @@ std::string counted(std::size_t count) {
 
 }  // namespace
 
+long double subsystemReliability(long double failureProbability, long elements) {
+    return 1.0L - std::pow(failureProbability, static_cast<long double>(elements));
+}
+
 std::vector<SubsystemOption> elementOptions(float failureProbability, float unitCost, float unitWeight, int first,
                                             int last) {
     std::vector<SubsystemOption> options;
     for (int n = first; n <= last; ++n)
         options.push_back({n, static_cast<long double>(unitCost) * n, static_cast<long double>(unitWeight) * n,
-                           1.0L - std::pow(static_cast<long double>(failureProbability), static_cast<long double>(n))});
-    return options;
-}
-
-std::vector<SubsystemOption> optionsWithin(int subsystem, long double failureProbability, float unitCost,
-                                           float unitWeight, long double costRoom, long double weightRoom) {
-    std::vector<SubsystemOption> options;
-    long double cost = unitCost, weight = unitWeight;
-    for (long m = 1; m * cost <= costRoom && m * weight <= weightRoom; ++m) {
-        if (options.size() == maxSubsystemOptions)
-            refuseSearch("subsystem " + std::to_string(subsystem) + " would be tried with more than " +
-                         counted(maxSubsystemOptions) + " element counts within the limit");
-        long double reliability = 1.0L - std::pow(failureProbability, static_cast<long double>(m));
-        options.push_back({static_cast<int>(m), cost * m, weight * m, reliability});
-        if (reliability == 1.0L) break;
-    }
+                           subsystemReliability(failureProbability, n)});
     return options;
 }
 
@@ -87,21 +78,26 @@ struct FrontOrder {
 };
 
 // The undominated points of those offered in front order: a point stays when no point before
-// it is as good in the second key (when there is one) and in reliability.
+// it is as good in the second key (when there is one) and in reliability - better by more than
+// the tolerance (relative), when there is one.
 class UndominatedPoints {
 public:
-    UndominatedPoints(bool twoKeys, std::vector<FrontPoint>& kept) : twoKeys_(twoKeys), kept_(kept) {}
+    UndominatedPoints(bool twoKeys, long double tolerance, std::vector<FrontPoint>& kept)
+        : twoKeys_(twoKeys), tolerance_(tolerance), kept_(kept) {}
     void offer(const FrontPoint& p) {
+        long double beaten = tolerance_ > 0 ? p.reliability * (1 + tolerance_) : p.reliability;
         if (!twoKeys_) {
-            if (p.reliability > best_) {
+            if (best_ < beaten) {
                 kept_.push_back(p);
-                best_ = p.reliability;
+                best_ = std::max(best_, p.reliability);
             }
             return;
         }
         auto it = staircase_.upper_bound(p.weight);
-        if (it != staircase_.begin() && std::prev(it)->second >= p.reliability) return;
+        bool below = it != staircase_.begin();
+        if (below && std::prev(it)->second >= beaten) return;
         kept_.push_back(p);
+        if (below && std::prev(it)->second >= p.reliability) return;
         auto placed = staircase_.insert_or_assign(p.weight, p.reliability).first;
         for (auto next = std::next(placed); next != staircase_.end() && next->second <= p.reliability;)
             next = staircase_.erase(next);
@@ -109,6 +105,7 @@ public:
 
 private:
     bool twoKeys_;
+    long double tolerance_;
     std::vector<FrontPoint>& kept_;
     long double best_ = -1;
     std::map<long double, long double> staircase_;  // weight -> best reliability at that weight or below
@@ -123,7 +120,8 @@ struct Cursor {
 }  // namespace
 
 AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOption>>& subsystems,
-                                       const AllocationLimits& limits, std::optional<long double> requiredReliability) {
+                                       const AllocationLimits& limits, std::optional<long double> reach,
+                                       long double tolerance) {
     AllocationFront result;
     std::size_t count = subsystems.size();
     if (count == 0) return result;
@@ -142,6 +140,18 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
         restCost[k] = restCost[k + 1] + leastCost;
         restWeight[k] = restWeight[k + 1] + leastWeight;
         restReliability[k] = restReliability[k + 1] * most;
+    }
+    // A point is cut when even the best options of the later subsystems leave it below the
+    // reach. Its bound, the point's product times the product of those best options, is taken
+    // in another order than the product of any allocation the point grows into: each of the
+    // 2 (count + 1) roundings of either side moves it by at most half an epsilon, so a bound
+    // below the reach lowered by 4 (count + 1) epsilons (and by the tolerance of the figures)
+    // is below for every such allocation. With the lowered reach a normal number every product
+    // above it is normal too, and no underflow widens the roundings.
+    std::optional<long double> cutBelow;
+    if (reach) {
+        long double lowered = *reach * (1 - tolerance - 4 * static_cast<long double>(count + 1) * LDBL_EPSILON);
+        if (lowered >= LDBL_MIN) cutBelow = lowered;
     }
     std::vector<FrontPoint> front{FrontPoint{0, 0, 1, 0, 0}}, next;
     std::vector<Cursor> cursors;
@@ -166,8 +176,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
                 if (firstLimit && order.first(c.point) + restFirst[k + 1] > *firstLimit) return false;
                 if (limits.costLimit && c.point.cost + restCost[k + 1] > *limits.costLimit) continue;
                 if (limits.weightLimit && c.point.weight + restWeight[k + 1] > *limits.weightLimit) continue;
-                if (requiredReliability && c.point.reliability * restReliability[k + 1] < *requiredReliability)
-                    continue;
+                if (cutBelow && c.point.reliability * restReliability[k + 1] < *cutBelow) continue;
                 return true;
             }
             return false;
@@ -183,7 +192,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
         auto later = [&](std::uint32_t a, std::uint32_t b) { return order(cursors[b].point, cursors[a].point); };
         std::make_heap(heap.begin(), heap.end(), later);
         next.clear();
-        UndominatedPoints undominated(order.twoKeys, next);
+        UndominatedPoints undominated(order.twoKeys, tolerance, next);
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end(), later);
             Cursor& c = cursors[heap.back()];
@@ -247,6 +256,150 @@ std::optional<Allocation> leastCost(const AllocationFront& front, long double re
             best = i;
     }
     return withElements(front, best);
+}
+
+namespace {
+
+// Costs (or weights) as whole numbers of one decimal unit, the least common denominator of
+// them and their limit. The elements' own must fit 63 bits; a larger limit is no harm, since
+// the sums within it are checked to stay below 2^64.
+struct Units {
+    mpz_class scale = 1;
+    long double unitScale = 1;
+    Units(const std::vector<const mpq_class*>& values, const mpq_class* limit, const char* what) {
+        for (const mpq_class* v : values) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), v->get_den().get_mpz_t());
+        if (limit) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), limit->get_den().get_mpz_t());
+        bool fits = mpz_sizeinbase(scale.get_mpz_t(), 2) <= 63;
+        for (const mpq_class* v : values)
+            fits = fits && mpz_sizeinbase(mpz_class(v->get_num() * (scale / v->get_den())).get_mpz_t(), 2) <= 63;
+        if (!fits) refuseSearch(std::string("the ") + what + " need more than 63 bits as whole numbers of one decimal unit");
+        unitScale = nearestLongDouble(scale);
+    }
+    long double of(const mpq_class& value) const { return nearestLongDouble(value * scale); }
+};
+
+long double nearestFailureProbability(const ExactElement& e) { return nearestLongDouble(e.failureProbability); }
+
+}  // namespace
+
+Allocation allocationFigures(const ExactTask& task, const std::vector<int>& elements) {
+    Allocation a;
+    a.elements = elements;
+    mpq_class cost = 0, weight = 0;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const ExactElement& e = task.elements[k];
+        cost += e.cost * elements[k];
+        weight += e.weight * elements[k];
+        a.reliability *= subsystemReliability(nearestFailureProbability(e), elements[k]);
+    }
+    a.cost = nearestLongDouble(cost);
+    a.weight = nearestLongDouble(weight);
+    return a;
+}
+
+namespace {
+
+// The relative error of a product of 1 - q^n, in epsilons: q carries half of one, its power n
+// + 4 of them (relative to q^n), 1 - q^n its own rounding, and the product one a factor.
+long double reliabilityError(long elements, long double reliability) {
+    return (elements + 4) * (1 - reliability) / reliability + 2;
+}
+
+}  // namespace
+
+bool reachesRequirement(const ExactTask& task, const Allocation& figures) {
+    if (!task.requiredReliability) return true;
+    const std::vector<int>& elements = figures.elements;
+    long double required = nearestLongDouble(*task.requiredReliability), error = 1;
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        error += reliabilityError(elements[k], subsystemReliability(nearestFailureProbability(task.elements[k]), elements[k]));
+    long double tolerance = 2 * error * LDBL_EPSILON;
+    if (figures.reliability > required * (1 + tolerance)) return true;
+    if (figures.reliability < required * (1 - tolerance)) return false;
+    mpq_class reliability = 1;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const mpq_class& q = task.elements[k].failureProbability;
+        mpz_class num, den;
+        mpz_pow_ui(num.get_mpz_t(), q.get_num().get_mpz_t(), static_cast<unsigned long>(elements[k]));
+        mpz_pow_ui(den.get_mpz_t(), q.get_den().get_mpz_t(), static_cast<unsigned long>(elements[k]));
+        reliability *= 1 - mpq_class(num, den);
+    }
+    return reliability >= *task.requiredReliability;
+}
+
+ExactOptimum exactOptimum(const ExactTask& task, std::optional<long double> reach, long double costBound) {
+    ExactOptimum result;
+    std::size_t count = task.elements.size();
+    std::vector<const mpq_class*> costs, weights;
+    for (const ExactElement& e : task.elements) costs.push_back(&e.cost), weights.push_back(&e.weight);
+    Units costUnits(costs, task.costLimit ? &*task.costLimit : nullptr, "costs"),
+        weightUnits(weights, task.weightLimit ? &*task.weightLimit : nullptr, "weights");
+    std::vector<long double> unitCost, unitWeight, failure;
+    long double leastCost = 0, leastWeight = 0;
+    for (const ExactElement& e : task.elements) {
+        unitCost.push_back(costUnits.of(e.cost));
+        unitWeight.push_back(weightUnits.of(e.weight));
+        failure.push_back(nearestFailureProbability(e));
+        leastCost += unitCost.back();
+        leastWeight += unitWeight.back();
+    }
+    long double weightRoom = task.weightLimit ? weightUnits.of(*task.weightLimit) : INFINITY;
+    std::optional<long double> required;
+    if (task.requiredReliability) required = nearestLongDouble(*task.requiredReliability);
+    if (required && !task.costLimit && costBound <= 0) costBound = 2 * leastCost / costUnits.unitScale;
+    for (int attempt = 0; attempt < 12; ++attempt, costBound *= 2) {
+        AllocationLimits limits;
+        if (task.costLimit) limits.costLimit = costUnits.of(*task.costLimit);
+        else if (required) limits.costLimit = std::ceil(costBound * costUnits.unitScale);
+        if (task.weightLimit) limits.weightLimit = weightRoom;
+        long double costRoom = limits.costLimit ? *limits.costLimit : INFINITY;
+        // The options of each subsystem; the sums of the dearest and heaviest stay below 2^64,
+        // where whole numbers are exact in a long double.
+        std::vector<std::vector<SubsystemOption>> options;
+        long double dearest = 0, heaviest = 0, error = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::vector<SubsystemOption>& o = options.emplace_back();
+            long double c = unitCost[k], w = unitWeight[k], worst = 0;
+            for (long m = 1; m * c <= costRoom - (leastCost - c) && m * w <= weightRoom - (leastWeight - w); ++m) {
+                if (o.size() == maxSubsystemOptions)
+                    refuseSearch("subsystem " + std::to_string(k + 1) + " would be tried with more than " +
+                                 counted(maxSubsystemOptions) + " element counts within the limit");
+                long double r = subsystemReliability(failure[k], m);
+                o.push_back({static_cast<int>(m), c * m, w * m, r});
+                worst = std::max(worst, reliabilityError(m, r));
+                if (r == 1.0L) break;
+            }
+            if (!o.empty()) dearest += o.back().cost, heaviest += o.back().weight;
+            error += worst;
+        }
+        if (dearest >= 0x1p64L || heaviest >= 0x1p64L)
+            refuseSearch("the costs or weights within the limits would sum past 64 bits");
+        long double tolerance = required ? 2 * (error + 1) * LDBL_EPSILON : 0;
+        AllocationFront front = undominatedAllocations(options, limits, required ? required : reach, tolerance);
+        for (Allocation& a : front.allocations) {
+            a.cost /= costUnits.unitScale;
+            a.weight /= weightUnits.unitScale;
+        }
+        std::optional<std::size_t> best;
+        for (std::size_t i = 0; i < front.allocations.size(); ++i) {
+            const Allocation &a = front.allocations[i], *b = best ? &front.allocations[*best] : nullptr;
+            if (!required) {
+                if (!b || a.reliability > b->reliability ||
+                    (a.reliability == b->reliability && (a.cost < b->cost || (a.cost == b->cost && a.weight < b->weight))))
+                    best = i;
+                continue;
+            }
+            if (b && (a.cost > b->cost || (a.cost == b->cost && a.reliability <= b->reliability))) continue;
+            bool reaches = a.reliability > *required * (1 + tolerance)   ? true
+                           : a.reliability < *required * (1 - tolerance) ? false
+                                                                         : reachesRequirement(task, allocationFigures(task, front.elementsOf(i)));
+            if (reaches) best = i;
+        }
+        if (best) result.optimum = allocationFigures(task, front.elementsOf(*best));
+        result.front = std::move(front);
+        if (result.optimum || !required) break;
+    }
+    return result;
 }
 
 }  // namespace korav

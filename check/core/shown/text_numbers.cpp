@@ -18,7 +18,9 @@ std::string shortNumber(long double value) {
 std::string fixedNumber(long double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-    return buffer;
+    std::string text = buffer;
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 }  // namespace korav

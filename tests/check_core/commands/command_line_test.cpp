@@ -33,7 +33,8 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     Outcome second = run({"--solve", "--cost-limit", "15", "0.85:5", "0.7:1", "0.85:4"});
     EXPECT_NE(second.out.find("\noptimum: 1 2 2  reliability 0.7561  cost 15\n"), std::string::npos) << second.out;
     EXPECT_NE(second.out.find("best row of the table (step 2): 1 3 1  reliability 0.7030  cost 12\n"), std::string::npos);
-    EXPECT_NE(second.out.find("0.0531 below in reliability (7.02 %)"), std::string::npos);
+    EXPECT_NE(second.out.find("(step 2): 1 3 1  reliability 0.7030  cost 12\nreliability gap: 0.0531 (7.02 % of the optimum)\n"),
+              std::string::npos);
 
     // The least cost for a required reliability, and a weight limit beside the cost limit.
     Outcome least = run({"--solve", "--required", "0.99", "0.9:10", "0.8:15", "0.7:20"});
@@ -46,7 +47,7 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     // within both limits, and the gap to the optimum is no gain.
     EXPECT_NE(weighed.out.find("best row of the table (step 1): 1 1 2  reliability 0.5400  cost 85  weight 6\n"),
               std::string::npos);
-    EXPECT_NE(weighed.out.find("the best row of the table is 0.0900 below in reliability (14.29 %)"), std::string::npos);
+    EXPECT_NE(weighed.out.find("weight 6\nreliability gap: 0.0900 (14.29 % of the optimum)\n"), std::string::npos);
     Outcome tooLight = run({"--solve", "--cost-limit", "105", "--weight-limit", "4.5", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
     EXPECT_NE(tooLight.out.find("best row of the table: none within the weight limit\n"), std::string::npos)
         << tooLight.out;

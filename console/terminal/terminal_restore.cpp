@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/ending_signals.h"
 #include "base/replacement_file.h"
 
 namespace korav::terminal {
@@ -124,7 +125,7 @@ void installSignalHandlers() {
     stack.ss_size = sizeof alternateStack;
     sigaltstack(&stack, nullptr);
 
-    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) install(signal, onEndingSignal, 0);
+    for (int signal : endingSignals) install(signal, onEndingSignal, 0);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(signal, onEndingSignal, SA_ONSTACK);
     // No SA_RESTART: a wait in progress returns so the screen can be redrawn at once.
     install(SIGWINCH, onResize, 0);

@@ -34,6 +34,23 @@ std::size_t lastLineEndAfter(const char* bytes, std::size_t length, std::size_t 
     return at + static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
 }
 
+// The directory that holds the name, for the sync after a rename.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the directory's entry must reach the disk too, or a power cut may bring the
+// old file back. Async-signal-safe. A directory that cannot be synced leaves the file in place
+// all the same: nothing is to be undone.
+void syncDirectory(const char* directory) noexcept {
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] int ignored = ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 Failure fileFailure(int number, const std::string& path, int error) {
@@ -43,7 +60,8 @@ Failure fileFailure(int number, const std::string& path, int error) {
 }
 
 ReplacementFile::ReplacementFile(std::string path, WhenUnfinished whenUnfinished)
-    : path_(std::move(path)), whenUnfinished_(whenUnfinished), buffer_(new char[BufferCapacity]) {
+    : path_(std::move(path)), directory_(directoryOf(path_)), whenUnfinished_(whenUnfinished),
+      buffer_(new char[BufferCapacity]) {
     struct stat status {};
     if (::lstat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         throw fileFailure(failure::PathFileAccessError, path_, EISDIR);
@@ -125,7 +143,7 @@ void ReplacementFile::finishUnfinished() noexcept {
         done += static_cast<std::size_t>(written);
     }
     [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
-    ::rename(newPath_.c_str(), path_.c_str());
+    if (::rename(newPath_.c_str(), path_.c_str()) == 0) syncDirectory(directory_.c_str());
 }
 
 // Writes the bytes at the offset; on a failure keeps the error and cuts the whole lines back to
@@ -157,7 +175,7 @@ void ReplacementFile::flush() {
 }
 
 void ReplacementFile::write(std::string_view bytes) {
-    if (finished_) throw fileFailure(failure::DeviceIoError, path_, EBADF);
+    if (finished_ || completed_) throw fileFailure(failure::DeviceIoError, path_, EBADF);
     if (writeError_ == 0 && bytes.size() > BufferCapacity - buffered_.load()) flush();
     if (writeError_ == 0 && bytes.size() > BufferCapacity) writeOut(bytes.data(), bytes.size(), flushed_.load());
     if (writeError_ != 0) throw fileFailure(failure::DeviceIoError, path_, writeError_);
@@ -171,16 +189,28 @@ void ReplacementFile::write(std::string_view bytes) {
         wholeLength_.store(whole);
 }
 
+int ReplacementFile::completeWriting() {
+    if (completed_) return writeError_;
+    completed_ = true;
+    flush();
+    if (writeError_ == 0) {
+        // All that was written stays, also when a signal comes from here on.
+        wholeLength_.store(flushed_.load());
+        if (::fsync(fd_) != 0) writeError_ = errno;
+    }
+    return writeError_;
+}
+
+void ReplacementFile::complete() {
+    if (finished_) return;
+    if (int error = completeWriting(); error != 0) throw fileFailure(failure::DeviceIoError, path_, error);
+}
+
 void ReplacementFile::putInPlace() {
     if (finished_) return;
     finished_ = true;
-    flush();
-    int error = writeError_;
-    if (error == 0) {
-        // All that was written stays, also when a signal comes from here on.
-        wholeLength_.store(flushed_.load());
-        if (::fsync(fd_) != 0) error = errno;
-    } else if (whenUnfinished_ == WhenUnfinished::KeepWholeLines) {
+    const int error = completeWriting();
+    if (error != 0 && whenUnfinished_ == WhenUnfinished::KeepWholeLines) {
         [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
     }
     int renameError = 0;
@@ -189,6 +219,8 @@ void ReplacementFile::putInPlace() {
     } else if (::rename(newPath_.c_str(), path_.c_str()) != 0) {
         renameError = errno;
         ::unlink(newPath_.c_str());
+    } else {
+        syncDirectory(directory_.c_str());
     }
     unlist();
     buffer_.reset();  // a file read back after it was put in place may be kept a long while

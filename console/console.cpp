@@ -362,13 +362,26 @@ void Console::closeFile(int number) {
     if (!isOpen(number)) return;
     std::unique_ptr<Channel> open = std::move(channels_[number]);
     if (open->mode == FileMode::Input) return;
-    open->out->putInPlace();
+    if (open->mode == FileMode::HeldOutput)
+        open->out->complete();
+    else
+        open->out->putInPlace();
     std::erase_if(written_, [&](const auto& file) { return file->path() == open->out->path(); });
     written_.push_back(std::move(open->out));
 }
 
+void Console::putFileInPlace(std::string_view name) {
+    const std::string path = diskName(name).string();
+    auto held = std::find_if(written_.begin(), written_.end(),
+                             [&](const auto& file) { return file->path() == path && !file->inPlace(); });
+    if (held == written_.end()) throw Failure(failure::IllegalFunctionCall, path + " is not held");
+    (*held)->putInPlace();
+}
+
+// A held file dropped here leaves no new file beside its name when the program is replaced.
 void Console::closeAllFiles() {
     for (int number = 1; number < static_cast<int>(channels_.size()); ++number) closeFile(number);
+    std::erase_if(written_, [](const auto& file) { return !file->inPlace(); });
 }
 
 // Programs.

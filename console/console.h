@@ -24,6 +24,9 @@ enum class FileMode {
     Input,
     Output,        // a report or work file: left unclosed, it keeps the whole lines written so far
     AtomicOutput,  // a settings file: left unclosed, the name keeps its old file
+    // A work file: closed, it is read back from what was written but stays beside its name
+    // until putFileInPlace; a program that ends before that leaves the name its old file.
+    HeldOutput,
 };
 
 // The part of the screen a typed line keeps to, rows top..bottom and columns left..right: the
@@ -102,6 +105,8 @@ public:
     float readSingle(int channel);
     void closeFile(int channel);
     bool isOpen(int channel) const;
+    // Puts the closed HeldOutput file of the name in place.
+    void putFileInPlace(std::string_view name);
     // Hands the printer copy collected so far to the printer.
     void endPrintJob();
 
@@ -109,6 +114,7 @@ public:
     [[noreturn]] void replaceProgram(std::string_view programFile);
     int runCommand(std::string_view commandLine);
     [[noreturn]] void endProgram(int status = 0);
+    // Closes every channel; the held files not put in place are dropped.
     void closeAllFiles();
 
 private:

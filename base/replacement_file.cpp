@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace korav {
 
@@ -19,11 +19,11 @@ constexpr std::size_t BufferCapacity = 256 * 1024;
 constexpr std::size_t ListCapacity = 64;
 std::atomic<ReplacementFile*> beingWritten[ListCapacity];
 
-// The new file's name beside the old one: the name, ".new" and a random number. Created with
-// O_EXCL, so a link or file someone placed there is never opened.
-std::string newNameBeside(const std::string& path) {
-    static std::mt19937 numbers{std::random_device{}()};
-    return path + ".new" + std::to_string(numbers() % 1'000'000'000u);
+// The permissions a file made with open(..., 0666) would get.
+mode_t modeOfANewFile() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // Where the whole lines end once the bytes stand at the offset: just past their last line end,
@@ -65,12 +65,14 @@ ReplacementFile::ReplacementFile(std::string path, WhenUnfinished whenUnfinished
     struct stat status {};
     if (::lstat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         throw fileFailure(failure::PathFileAccessError, path_, EISDIR);
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        newPath_ = newNameBeside(path_);
-        fd_ = ::open(newPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
-            throw fileFailure(failure::PathFileAccessError, path_, errno);
-    }
+    // The name, ".new" and six random characters: a name nobody holds, made with O_EXCL, so a
+    // link or file someone placed there is never opened.
+    newPath_ = path_ + ".newXXXXXX";
+    fd_ = ::mkostemp(newPath_.data(), O_CLOEXEC);
+    if (fd_ < 0) throw fileFailure(failure::PathFileAccessError, path_, errno);
+    // mkostemp makes the file for its owner alone; the file takes the permissions any new file
+    // of the program gets.
+    [[maybe_unused]] int ignored = ::fchmod(fd_, modeOfANewFile());
     enlist();
 }
 

@@ -13,4 +13,6 @@ EndingSignalsHeld::EndingSignalsHeld() noexcept {
 
 EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
+void EndingSignalsHeld::releaseInChild() const noexcept { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
 }  // namespace korav

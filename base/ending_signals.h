@@ -19,6 +19,9 @@ public:
     EndingSignalsHeld(const EndingSignalsHeld&) = delete;
     EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
 
+    // In a child made by fork while this stands: the signals as they were, before exec.
+    void releaseInChild() const noexcept;
+
 private:
     sigset_t saved_;
 };

@@ -14,6 +14,7 @@
 
 #include "base/checked.h"
 #include "base/cp866.h"
+#include "base/ending_signals.h"
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/replacement_file.h"
@@ -446,21 +447,23 @@ namespace {
 struct ViewerCopy {
     std::filesystem::path directory;
     std::filesystem::path path;
-    bool makeDirectory() {
+    // The directory is noted for the signal handlers before an ending signal can be taken, so
+    // that none leaves it behind.
+    bool makeDirectory(const std::filesystem::path& name) {
         std::string pattern = (std::filesystem::temp_directory_path() / "korav-view-XXXXXX").string();
+        const EndingSignalsHeld held;
         if (::mkdtemp(pattern.data()) == nullptr) return false;
         directory = pattern;
-        return true;
-    }
-    void write(std::istream& report, const std::filesystem::path& name) {
         path = directory / name;
         noteTemporaryCopy(path.string(), directory.string());
-        writeViewerCopy(report, path);
+        return true;
     }
+    void write(std::istream& report) { writeViewerCopy(report, path); }
+    // Forgotten once removed: a signal that comes meanwhile removes what is left.
     ~ViewerCopy() {
-        forgetTemporaryCopy();
         std::error_code error;
         if (!directory.empty()) std::filesystem::remove_all(directory, error);
+        forgetTemporaryCopy();
     }
 };
 
@@ -478,8 +481,8 @@ int Console::runCommand(std::string_view commandLine) {
         for (std::size_t i = 1; i < argv.size(); ++i) {
             std::filesystem::path report = diskName(argv[i]);
             std::ifstream in(report, std::ios::binary);
-            if (in && copy.path.empty() && copy.makeDirectory()) {
-                copy.write(in, "korav-view-" + report.filename().string());
+            if (in && copy.path.empty() && copy.makeDirectory("korav-view-" + report.filename().string())) {
+                copy.write(in);
                 viewerArgv.push_back(copy.path.string());
             } else {
                 viewerArgv.push_back(report.string());

@@ -9,6 +9,7 @@
 
 #include "base/ending_signals.h"
 #include "base/replacement_file.h"
+#include "console/process.h"
 
 namespace korav::terminal {
 
@@ -40,9 +41,11 @@ void wake() {
 }
 
 // Wherever the program is (waiting, computing, writing a report, showing it), it ends at once;
-// the files being written are finished first, as a failure would leave them: a report keeps its
-// whole lines, a settings file its old content; the viewer's copy is removed.
+// the viewer or printer command it runs ends first, then the files being written are finished,
+// as a failure would leave them: a report keeps its whole lines, a settings file its old
+// content; the viewer's copy is removed.
 void onEndingSignal(int signal) {
+    endRunningProcessOnSignal(signal);
     restoreFromSignal();
     ReplacementFile::finishAllOnSignal();
     removeTemporaryCopyOnSignal();

@@ -432,6 +432,8 @@ void Console::replaceProgram(std::string_view programFile) {
     throw std::logic_error("replaceProgram returned");
 }
 
+void Console::noteFailure(const Failure& failure) { device_.noteFailure(failure.what()); }
+
 void Console::endProgram(int status) {
     endPrintJob();
     closeAllFiles();

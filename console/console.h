@@ -16,6 +16,7 @@
 
 namespace korav {
 
+class Failure;
 class ReplacementFile;
 
 // Every file written is a new file beside its name, renamed over it when closed: a link at the
@@ -114,6 +115,9 @@ public:
     [[noreturn]] void replaceProgram(std::string_view programFile);
     int runCommand(std::string_view commandLine);
     [[noreturn]] void endProgram(int status = 0);
+    // The failure is named on standard error when the program ends at last (see
+    // Device::noteFailure).
+    void noteFailure(const Failure& failure);
     // Closes every channel; the held files not put in place are dropped.
     void closeAllFiles();
 

@@ -73,8 +73,9 @@ struct Console::Channel {
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
 // A console that ends without endProgram (a failure or a lost terminal unwinding to the program
-// entry) leaves each open file to finish as its kind says: a report or work file is put in
-// place with the whole lines written so far, a settings write that was not closed is dropped.
+// entry) leaves each open file to finish as its kind says: a report is put in place with the
+// whole lines written so far; a settings write that was not closed and a held work file not
+// put in place are dropped.
 Console::~Console() = default;
 
 // Screen.

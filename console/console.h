@@ -23,7 +23,7 @@ class ReplacementFile;
 // name is replaced, never written through.
 enum class FileMode {
     Input,
-    Output,        // a report or work file: left unclosed, it keeps the whole lines written so far
+    Output,        // a report: left unclosed, it keeps the whole lines written so far
     AtomicOutput,  // a settings file: left unclosed, the name keeps its old file
     // A work file: closed, it is read back from what was written but stays beside its name
     // until putFileInPlace; a program that ends before that leaves the name its old file.

@@ -7,6 +7,8 @@
 set -u
 build_dir=$1
 command -v strace >/dev/null || { echo "FAIL: strace is not installed (apt-get install strace)" >&2; exit 1; }
+# The leak check of a sanitizer build does not work under ptrace.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 trace=$(mktemp)
 trap 'rm -f "$trace"' EXIT
 strace -f -qq -e trace=rt_sigprocmask,mkdir -o "$trace" "$build_dir/korav_console_tests" --gtest_filter='ConsoleTest.Viewer*' >/dev/null ||

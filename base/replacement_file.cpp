@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace korav {
 
@@ -19,11 +19,11 @@ constexpr std::size_t BufferCapacity = 256 * 1024;
 constexpr std::size_t ListCapacity = 64;
 std::atomic<ReplacementFile*> beingWritten[ListCapacity];
 
-// The new file's name beside the old one: the name, ".new" and a random number. Created with
-// O_EXCL, so a link or file someone placed there is never opened.
-std::string newNameBeside(const std::string& path) {
-    static std::mt19937 numbers{std::random_device{}()};
-    return path + ".new" + std::to_string(numbers() % 1'000'000'000u);
+// The permissions a file made with open(..., 0666) would get.
+mode_t modeOfANewFile() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 // Where the whole lines end once the bytes stand at the offset: just past their last line end,
@@ -32,6 +32,23 @@ std::size_t lastLineEndAfter(const char* bytes, std::size_t length, std::size_t 
     const void* lineEnd = length == 0 ? nullptr : ::memrchr(bytes, '\n', length);
     if (lineEnd == nullptr) return 0;
     return at + static_cast<std::size_t>(static_cast<const char*>(lineEnd) - bytes) + 1;
+}
+
+// The directory that holds the name, for the sync after a rename.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the directory's entry must reach the disk too, or a power cut may bring the
+// old file back. Async-signal-safe. A directory that cannot be synced leaves the file in place
+// all the same: nothing is to be undone.
+void syncDirectory(const char* directory) noexcept {
+    const int fd = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] int ignored = ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -43,16 +60,19 @@ Failure fileFailure(int number, const std::string& path, int error) {
 }
 
 ReplacementFile::ReplacementFile(std::string path, WhenUnfinished whenUnfinished)
-    : path_(std::move(path)), whenUnfinished_(whenUnfinished), buffer_(new char[BufferCapacity]) {
+    : path_(std::move(path)), directory_(directoryOf(path_)), whenUnfinished_(whenUnfinished),
+      buffer_(new char[BufferCapacity]) {
     struct stat status {};
     if (::lstat(path_.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         throw fileFailure(failure::PathFileAccessError, path_, EISDIR);
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        newPath_ = newNameBeside(path_);
-        fd_ = ::open(newPath_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
-            throw fileFailure(failure::PathFileAccessError, path_, errno);
-    }
+    // The name, ".new" and six random characters: a name nobody holds, made with O_EXCL, so a
+    // link or file someone placed there is never opened.
+    newPath_ = path_ + ".newXXXXXX";
+    fd_ = ::mkostemp(newPath_.data(), O_CLOEXEC);
+    if (fd_ < 0) throw fileFailure(failure::PathFileAccessError, path_, errno);
+    // mkostemp makes the file for its owner alone; the file takes the permissions any new file
+    // of the program gets.
+    [[maybe_unused]] int ignored = ::fchmod(fd_, modeOfANewFile());
     enlist();
 }
 
@@ -125,7 +145,7 @@ void ReplacementFile::finishUnfinished() noexcept {
         done += static_cast<std::size_t>(written);
     }
     [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
-    ::rename(newPath_.c_str(), path_.c_str());
+    if (::rename(newPath_.c_str(), path_.c_str()) == 0) syncDirectory(directory_.c_str());
 }
 
 // Writes the bytes at the offset; on a failure keeps the error and cuts the whole lines back to
@@ -157,7 +177,7 @@ void ReplacementFile::flush() {
 }
 
 void ReplacementFile::write(std::string_view bytes) {
-    if (finished_) throw fileFailure(failure::DeviceIoError, path_, EBADF);
+    if (finished_ || completed_) throw fileFailure(failure::DeviceIoError, path_, EBADF);
     if (writeError_ == 0 && bytes.size() > BufferCapacity - buffered_.load()) flush();
     if (writeError_ == 0 && bytes.size() > BufferCapacity) writeOut(bytes.data(), bytes.size(), flushed_.load());
     if (writeError_ != 0) throw fileFailure(failure::DeviceIoError, path_, writeError_);
@@ -171,16 +191,28 @@ void ReplacementFile::write(std::string_view bytes) {
         wholeLength_.store(whole);
 }
 
+int ReplacementFile::completeWriting() {
+    if (completed_) return writeError_;
+    completed_ = true;
+    flush();
+    if (writeError_ == 0) {
+        // All that was written stays, also when a signal comes from here on.
+        wholeLength_.store(flushed_.load());
+        if (::fsync(fd_) != 0) writeError_ = errno;
+    }
+    return writeError_;
+}
+
+void ReplacementFile::complete() {
+    if (finished_) return;
+    if (int error = completeWriting(); error != 0) throw fileFailure(failure::DeviceIoError, path_, error);
+}
+
 void ReplacementFile::putInPlace() {
     if (finished_) return;
     finished_ = true;
-    flush();
-    int error = writeError_;
-    if (error == 0) {
-        // All that was written stays, also when a signal comes from here on.
-        wholeLength_.store(flushed_.load());
-        if (::fsync(fd_) != 0) error = errno;
-    } else if (whenUnfinished_ == WhenUnfinished::KeepWholeLines) {
+    const int error = completeWriting();
+    if (error != 0 && whenUnfinished_ == WhenUnfinished::KeepWholeLines) {
         [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(wholeLength_.load()));
     }
     int renameError = 0;
@@ -189,6 +221,8 @@ void ReplacementFile::putInPlace() {
     } else if (::rename(newPath_.c_str(), path_.c_str()) != 0) {
         renameError = errno;
         ::unlink(newPath_.c_str());
+    } else {
+        syncDirectory(directory_.c_str());
     }
     unlist();
     buffer_.reset();  // a file read back after it was put in place may be kept a long while

@@ -48,11 +48,17 @@ public:
     // Failure 57 when the bytes cannot be written, or the file is already in place; every later
     // write fails the same way.
     void write(std::string_view bytes);
-    // Writes out the rest and renames the file over its name. A file whose writing failed is put
-    // in place with the whole lines that reached it (KeepWholeLines) or dropped (KeepOldFile).
-    // Failure 57 or 75 when the file cannot be completed or renamed.
+    // Writes out the rest and sends it to the disk; the file stays beside its name (readBack reads
+    // it, a signal or the destructor finish it as whenUnfinished says) until putInPlace. Failure
+    // 57 when it cannot be written; later writes fail.
+    void complete();
+    // Completes the file and renames it over its name, then syncs the directory so that the new
+    // name survives a power cut. A file whose writing failed is put in place with the whole lines
+    // that reached it (KeepWholeLines) or dropped (KeepOldFile). Failure 57 or 75 when the file
+    // cannot be completed or renamed.
     void putInPlace();
-    // What was written, read from the file itself after putInPlace, whatever the name holds by
+    bool inPlace() const { return finished_; }
+    // What was written, read from the file itself once complete, whatever the name holds by
     // now. Failure 57 when it cannot be read.
     std::string readBack() const;
     const std::string& path() const { return path_; }
@@ -63,6 +69,8 @@ public:
 
 private:
     void flush();
+    // Writes out the rest and syncs the file once; returns the error that befell the file, or 0.
+    int completeWriting();
     void finishUnfinished() noexcept;
     void writeOut(const char* bytes, std::size_t length, std::size_t at);
     void enlist() noexcept;
@@ -70,6 +78,7 @@ private:
 
     std::string path_;
     std::string newPath_;
+    std::string directory_;
     WhenUnfinished whenUnfinished_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
@@ -81,6 +90,7 @@ private:
     std::atomic<std::size_t> wholeLength_{0};
     std::size_t wholeFlushed_ = 0;  // the whole lines among the flushed bytes
     int writeError_ = 0;
+    bool completed_ = false;
     bool finished_ = false;
 };
 

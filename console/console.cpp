@@ -14,6 +14,7 @@
 
 #include "base/checked.h"
 #include "base/cp866.h"
+#include "base/ending_signals.h"
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/replacement_file.h"
@@ -72,8 +73,9 @@ struct Console::Channel {
 Console::Console(Device& device, PassLengths passes) : device_(device), passes_(passes) {}
 
 // A console that ends without endProgram (a failure or a lost terminal unwinding to the program
-// entry) leaves each open file to finish as its kind says: a report or work file is put in
-// place with the whole lines written so far, a settings write that was not closed is dropped.
+// entry) leaves each open file to finish as its kind says: a report is put in place with the
+// whole lines written so far; a settings write that was not closed and a held work file not
+// put in place are dropped.
 Console::~Console() = default;
 
 // Screen.
@@ -362,13 +364,26 @@ void Console::closeFile(int number) {
     if (!isOpen(number)) return;
     std::unique_ptr<Channel> open = std::move(channels_[number]);
     if (open->mode == FileMode::Input) return;
-    open->out->putInPlace();
+    if (open->mode == FileMode::HeldOutput)
+        open->out->complete();
+    else
+        open->out->putInPlace();
     std::erase_if(written_, [&](const auto& file) { return file->path() == open->out->path(); });
     written_.push_back(std::move(open->out));
 }
 
+void Console::putFileInPlace(std::string_view name) {
+    const std::string path = diskName(name).string();
+    auto held = std::find_if(written_.begin(), written_.end(),
+                             [&](const auto& file) { return file->path() == path && !file->inPlace(); });
+    if (held == written_.end()) throw Failure(failure::IllegalFunctionCall, path + " is not held");
+    (*held)->putInPlace();
+}
+
+// A held file dropped here leaves no new file beside its name when the program is replaced.
 void Console::closeAllFiles() {
     for (int number = 1; number < static_cast<int>(channels_.size()); ++number) closeFile(number);
+    std::erase_if(written_, [](const auto& file) { return !file->inPlace(); });
 }
 
 // Programs.
@@ -418,6 +433,8 @@ void Console::replaceProgram(std::string_view programFile) {
     throw std::logic_error("replaceProgram returned");
 }
 
+void Console::noteFailure(const Failure& failure) { device_.noteFailure(failure.what()); }
+
 void Console::endProgram(int status) {
     endPrintJob();
     closeAllFiles();
@@ -433,21 +450,23 @@ namespace {
 struct ViewerCopy {
     std::filesystem::path directory;
     std::filesystem::path path;
-    bool makeDirectory() {
+    // The directory is noted for the signal handlers before an ending signal can be taken, so
+    // that none leaves it behind.
+    bool makeDirectory(const std::filesystem::path& name) {
         std::string pattern = (std::filesystem::temp_directory_path() / "korav-view-XXXXXX").string();
+        const EndingSignalsHeld held;
         if (::mkdtemp(pattern.data()) == nullptr) return false;
         directory = pattern;
-        return true;
-    }
-    void write(std::istream& report, const std::filesystem::path& name) {
         path = directory / name;
         noteTemporaryCopy(path.string(), directory.string());
-        writeViewerCopy(report, path);
+        return true;
     }
+    void write(std::istream& report) { writeViewerCopy(report, path); }
+    // Forgotten once removed: a signal that comes meanwhile removes what is left.
     ~ViewerCopy() {
-        forgetTemporaryCopy();
         std::error_code error;
         if (!directory.empty()) std::filesystem::remove_all(directory, error);
+        forgetTemporaryCopy();
     }
 };
 
@@ -465,8 +484,8 @@ int Console::runCommand(std::string_view commandLine) {
         for (std::size_t i = 1; i < argv.size(); ++i) {
             std::filesystem::path report = diskName(argv[i]);
             std::ifstream in(report, std::ios::binary);
-            if (in && copy.path.empty() && copy.makeDirectory()) {
-                copy.write(in, "korav-view-" + report.filename().string());
+            if (in && copy.path.empty() && copy.makeDirectory("korav-view-" + report.filename().string())) {
+                copy.write(in);
                 viewerArgv.push_back(copy.path.string());
             } else {
                 viewerArgv.push_back(report.string());

@@ -16,14 +16,18 @@
 
 namespace korav {
 
+class Failure;
 class ReplacementFile;
 
 // Every file written is a new file beside its name, renamed over it when closed: a link at the
 // name is replaced, never written through.
 enum class FileMode {
     Input,
-    Output,        // a report or work file: left unclosed, it keeps the whole lines written so far
+    Output,        // a report: left unclosed, it keeps the whole lines written so far
     AtomicOutput,  // a settings file: left unclosed, the name keeps its old file
+    // A work file: closed, it is read back from what was written but stays beside its name
+    // until putFileInPlace; a program that ends before that leaves the name its old file.
+    HeldOutput,
 };
 
 // The part of the screen a typed line keeps to, rows top..bottom and columns left..right: the
@@ -102,6 +106,8 @@ public:
     float readSingle(int channel);
     void closeFile(int channel);
     bool isOpen(int channel) const;
+    // Puts the closed HeldOutput file of the name in place.
+    void putFileInPlace(std::string_view name);
     // Hands the printer copy collected so far to the printer.
     void endPrintJob();
 
@@ -109,6 +115,10 @@ public:
     [[noreturn]] void replaceProgram(std::string_view programFile);
     int runCommand(std::string_view commandLine);
     [[noreturn]] void endProgram(int status = 0);
+    // The failure is named on standard error when the program ends at last (see
+    // Device::noteFailure).
+    void noteFailure(const Failure& failure);
+    // Closes every channel; the held files not put in place are dropped.
     void closeAllFiles();
 
 private:

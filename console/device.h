@@ -49,6 +49,10 @@ public:
     virtual void replaceProgram(const std::string& path) = 0;
     // Ends the program with the status. Returns only in tests.
     virtual void endProgram(int status) = 0;
+    // A failure the program showed on its own screen and left from through its exit: when the
+    // program ends at last (the programs that replace it keep the note), the text stands on
+    // standard error, and the status is 1 unless it is already another failure's.
+    virtual void noteFailure(const std::string& text) = 0;
 };
 
 }  // namespace korav

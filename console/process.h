@@ -14,4 +14,10 @@ namespace korav {
 inline constexpr int sharedStandardInput = -1;
 int runProcess(const std::vector<std::string>& argv, int standardInputFile = sharedStandardInput);
 
+// For the handlers of the signals that end the program (async-signal-safe): the program
+// runProcess is running (the viewer, the printer command) gets the same signal and is waited
+// for, so that it puts the terminal back and leaves nothing on it; one still running after a
+// second is killed.
+void endRunningProcessOnSignal(int signal) noexcept;
+
 }  // namespace korav

@@ -82,6 +82,8 @@ public:
     int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) override;
     void replaceProgram(const std::string& path) override;
     void endProgram(int status) override;
+    void noteFailure(const std::string& text) override { notedFailures_.push_back(text); }
+    const std::vector<std::string>& notedFailures() const { return notedFailures_; }
 
 private:
     struct Event {
@@ -99,6 +101,7 @@ private:
     std::vector<std::string> printJobs_;
     std::vector<std::vector<std::string>> commands_;
     std::vector<std::string> commandFiles_;
+    std::vector<std::string> notedFailures_;
     std::string timeOfDay_ = "12:34:56";
     long pollBudget_ = 20'000'000;
     long polls_ = 0;

@@ -44,11 +44,13 @@ void DpProgram::run() {
         }
     } while (!prepareTables());
 
-    console_.openFile(workFileName, workFileChannel, FileMode::Output);
+    // The finished run's work file stays until this run reaches its results.
+    console_.openFile(workFileName, workFileChannel, FileMode::HeldOutput);
     console_.setColors(7, 1);
     console_.clearScreen();
     StageRun stages(console_, problem_, *tables_, workFileChannel);
     const std::vector<float> elementCounts = stages.runStages();
+    console_.putFileInPlace(workFileName);
 
     const DpResult result = computeSystemValues(problem_, elementCounts);
     showResults(console_, problem_, elementCounts, result);

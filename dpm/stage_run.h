@@ -15,7 +15,8 @@ namespace korav {
 // the work file and traced back to an element count per subsystem.
 class StageRun {
 public:
-    // The work file is open for writing on the channel; it is closed after the choice.
+    // The work file is open for writing on the channel; it is closed after the choice and read
+    // back from what was written (see FileMode::HeldOutput).
     StageRun(Console& console, const DpProblem& problem, DpTables& tables, int workFileChannel);
 
     // Every stage, the final one and the trace-back: the element counts n(1..N) (index 0

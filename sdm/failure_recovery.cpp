@@ -17,8 +17,11 @@ void FailureRecovery::guard(const std::function<void()>& program) {
     throw std::logic_error("the program returned instead of leaving");
 }
 
+// The box says only that the program failed; what and why (a file and the system's reason)
+// stand on standard error when the program ends.
 void FailureRecovery::recover(const Failure& failure) {
     if (failure.number() == failure::FileNotFound) reportMissingFile();
+    console_.noteFailure(failure);
     showFailureBox();
 }
 

@@ -12,7 +12,8 @@ namespace korav {
 // Catches every failure of the program (the numbered Failures, an allocation the tables could
 // not get among them) and leaves through the exit: a missing file (53) with a short note where
 // the cursor stands, any other after the failure box, which opens over whatever dialog box is
-// open and stays until Esc. The interrupted work is never resumed.
+// open and stays until Esc, and is named on standard error when the program ends. The
+// interrupted work is never resumed.
 class FailureRecovery {
 public:
     FailureRecovery(Console& console, SdSettings& settings) : console_(console), settings_(settings) {}

@@ -17,6 +17,7 @@ int runTerminalProgram(const std::function<void(Console&)>& program) {
     auto report = [&](const std::string& text) {
         device.restoreTerminal();
         console.reset();
+        TerminalDevice::tellNotedFailure(1);
         std::fprintf(stderr, "korav: %s\n", text.c_str());
         std::fflush(stderr);
         return 1;
@@ -37,7 +38,7 @@ int runTerminalProgram(const std::function<void(Console&)>& program) {
     }
     device.restoreTerminal();
     console.reset();
-    return 0;
+    return TerminalDevice::tellNotedFailure(0);
 }
 
 }  // namespace korav

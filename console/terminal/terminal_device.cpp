@@ -588,13 +588,31 @@ void TerminalDevice::replaceProgram(const std::string& path) {
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     ::execv(path.c_str(), argv);
     int error = errno;
+    tellNotedFailure(1);
     std::fprintf(stderr, "korav: cannot start %s: %s\n", path.c_str(), std::strerror(error));
     std::exit(1);
 }
 
 void TerminalDevice::endProgram(int status) {
     restoreTerminal();
-    std::exit(status);
+    std::exit(tellNotedFailure(status));
+}
+
+namespace {
+
+constexpr const char* notedFailureVariable = "KORAV_NOTED_FAILURE";
+
+}  // namespace
+
+void TerminalDevice::noteFailure(const std::string& text) { ::setenv(notedFailureVariable, text.c_str(), 1); }
+
+int TerminalDevice::tellNotedFailure(int status) {
+    const char* text = std::getenv(notedFailureVariable);
+    if (text == nullptr || *text == '\0') return status;
+    std::fprintf(stderr, "korav: %s\n", text);
+    std::fflush(stderr);
+    ::unsetenv(notedFailureVariable);
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace korav

@@ -37,6 +37,12 @@ public:
     int runCommand(const std::vector<std::string>& argv, const ScreenModel& screen) override;
     [[noreturn]] void replaceProgram(const std::string& path) override;
     [[noreturn]] void endProgram(int status) override;
+    // Kept in the environment, so that the programs started in this one's place keep it.
+    void noteFailure(const std::string& text) override;
+    // At the program's end, once the terminal is restored: writes the noted failure, if any, on
+    // standard error ("korav: Device I/O error (57): korav.dat: No space left on device") and
+    // answers the status to end with: 1 for a status 0 after a noted failure.
+    static int tellNotedFailure(int status);
 
     // The screen whose rows are written to the terminal as plain text when the program ends
     // without ever having shown it full screen. Must outlive the device or be reset to null.

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/ending_signals.h"
 #include "base/replacement_file.h"
+#include "console/process.h"
 
 namespace korav::terminal {
 
@@ -39,9 +41,11 @@ void wake() {
 }
 
 // Wherever the program is (waiting, computing, writing a report, showing it), it ends at once;
-// the files being written are finished first, as a failure would leave them: a report keeps its
-// whole lines, a settings file its old content; the viewer's copy is removed.
+// the viewer or printer command it runs ends first, then the files being written are finished,
+// as a failure would leave them: a report keeps its whole lines, a settings file its old
+// content; the viewer's copy is removed.
 void onEndingSignal(int signal) {
+    endRunningProcessOnSignal(signal);
     restoreFromSignal();
     ReplacementFile::finishAllOnSignal();
     removeTemporaryCopyOnSignal();
@@ -124,7 +128,7 @@ void installSignalHandlers() {
     stack.ss_size = sizeof alternateStack;
     sigaltstack(&stack, nullptr);
 
-    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) install(signal, onEndingSignal, 0);
+    for (int signal : endingSignals) install(signal, onEndingSignal, 0);
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) install(signal, onEndingSignal, SA_ONSTACK);
     // No SA_RESTART: a wait in progress returns so the screen can be redrawn at once.
     install(SIGWINCH, onResize, 0);

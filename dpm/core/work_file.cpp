@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/checked.h"
+#include "base/ending_signals.h"
 #include "base/failure.h"
 #include "base/record_number.h"
 
@@ -161,6 +162,9 @@ void writeStageRecord(int stageOrdinal, const AllocationTable& a, const Allocati
             pieces.pop_front();
         }
         try {
+            // The thread that makes the piece never takes an ending signal: its handler must not
+            // finish the file while this thread goes on writing it.
+            const EndingSignalsHeld held;
             pieces.push_back(std::async(std::launch::async, matrixRowsText, std::cref(matrix), first, last));
         } catch (const std::system_error&) {
             // No thread to be had (a process limit): the pieces waiting go out, this one is made here.

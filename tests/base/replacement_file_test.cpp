@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -149,6 +150,40 @@ TEST(ReplacementFile, ReadBackIsWhatWasWrittenWhateverTheNameHoldsSince) {
     std::filesystem::remove("korav.dat");
     LinkedOutsideFile outside("korav.dat");
     EXPECT_EQ(file.readBack(), lines);
+}
+
+// A completed file is read back beside its name, which keeps its old file until the file is put
+// in place; a completed file never put in place (the program ended, by a signal or a failure
+// unwinding) is dropped and the name keeps the old file.
+TEST(ReplacementFile, CompletedFileWaitsBesideTheNameUntilPutInPlace) {
+    const std::string lines = numberedLines(40'000);
+    for (int ending : {0, 1, 2}) {  // put in place, ended by a signal, dropped by the destructor
+        SCOPED_TRACE(ending);
+        korav::testing::WorkingDirectory directory;
+        writeFile("korav.dat", "old\r\n");
+        {
+            ReplacementFile file("korav.dat", WhenUnfinished::KeepOldFile);
+            file.write(lines);
+            file.complete();
+            EXPECT_EQ(failureOf([&] { file.write("more\r\n"); }), failure::DeviceIoError);
+            EXPECT_EQ(file.readBack(), lines);
+            EXPECT_EQ(fileContent("korav.dat"), "old\r\n");
+            EXPECT_FALSE(file.inPlace());
+            if (ending == 0) file.putInPlace();
+            if (ending == 1) ReplacementFile::finishAllOnSignal();
+        }
+        EXPECT_EQ(fileContent("korav.dat"), ending == 0 ? lines : "old\r\n");
+        EXPECT_EQ(directoryNames(), std::vector<std::string>{"korav.dat"});
+    }
+}
+
+// The file put in place has the permissions any new file of the program gets.
+TEST(ReplacementFile, TheFileGetsThePermissionsOfANewFile) {
+    korav::testing::WorkingDirectory directory;
+    const mode_t saved = ::umask(027);
+    replaceFile("setup.cfg", "0\r\n");
+    ::umask(saved);
+    EXPECT_EQ(std::filesystem::status("setup.cfg").permissions(), std::filesystem::perms(0640));
 }
 
 TEST(ReplacementFile, FailuresNameTheFileAndTheReason) {

@@ -414,6 +414,49 @@ TEST_F(DpSession, LinksAtTheFileNamesAreReplacedNotWrittenThrough) {
         << "the choice traced back through the work file written";
 }
 
+// A second run replaces the finished run's korav.dat only when it reaches its results: one
+// that ends at its first or final stage (the script runs out there, which ends the program
+// as a failure does) leaves that file as it was and no new file beside it. The run that
+// reaches its results traces its choice back through its own work file, not the old one.
+TEST_F(DpSession, AFinishedRunsWorkFileStaysUntilTheNextRunReachesItsResults) {
+    const std::string finished = "\"tablE1\"\r\n1\r\n1\r\n5\r\n5\r\n0.5\r\n1\r\n5\r\n5\r\n0.5\r\n"
+                                 "10\r\n10\r\n0.75\r\n\"best\"\r\n10\r\n10\r\n0.75\r\n";
+    const std::vector<std::string> firstStage = {key::Ins, key::Right, key::Ins, key::Left, key::Down, key::Ins, key::Enter};
+    const std::vector<std::string> finalStage = {key::Right, key::Ins, key::Enter};
+    auto filesLeft = [] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (std::size_t stagesDone : {0u, 1u, 2u}) {
+        SCOPED_TRACE(stagesDone);
+        std::filesystem::remove("abc.sav");
+        writeFile("korav.dat", finished);
+        device = SessionDevice{};
+        welcomeAndName("abc");
+        enter({"1", {"3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, "y"});
+        if (stagesDone >= 1)
+            for (const std::string& keyString : firstStage) device.key(keyString);
+        if (stagesDone == 2) {
+            for (const std::string& keyString : finalStage) device.key(keyString);
+            device.snapshot("results");
+        }
+        device.setPollBudget(1000);
+        runProgram();
+        if (stagesDone < 2) {
+            EXPECT_EQ(fileContent("korav.dat"), finished);
+            EXPECT_EQ(filesLeft(), (std::vector<std::string>{"korav.dat", "setup.cfg"}));
+            continue;
+        }
+        const std::string workFile = fileContent("korav.dat");
+        EXPECT_EQ(occurrences(workFile, "\"tablE1\"\r\n"), 2);
+        EXPECT_EQ(occurrences(workFile, "\"best\"\r\n"), 1);
+        EXPECT_NE(row(device.snapshotNamed("results"), 11).find(" 3 элем."), std::string::npos);
+        EXPECT_EQ(filesLeft(), (std::vector<std::string>{"abc.sav", "korav.dat", "setup.cfg"}));
+    }
+}
+
 // dpm has no failure handler: a missing setup.cfg is the platform's file-not-found failure
 // before anything is drawn.
 TEST_F(DpSession, MissingSetupFileIsAFailureBeforeAnythingIsDrawn) {

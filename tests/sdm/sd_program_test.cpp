@@ -302,6 +302,36 @@ TEST_F(SdmFlow, DimensionBelowTheElementCountEndsInTheFailureBox) {
     EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n") << "the speed key in the failure box's messages";
 }
 
+// A report that cannot be written (its name a directory, or the working directory removed
+// while the data are typed) gives the failure box, and the program notes the failure, with the
+// file and the system's reason, to be named on standard error when it ends.
+TEST_F(SdmFlow, AReportThatCannotBeWrittenIsNamedWhenTheProgramEnds) {
+    struct Case {
+        bool removeDirectory;
+        std::string noted;
+    };
+    const Case cases[] = {
+        {false, "Path/File access error (75): abc.sav: Is a directory"},
+        {true, "Path/File access error (75): abc.sav: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        korav::testing::WorkingDirectory directory;
+        device = korav::testing::PrinterDevice{};
+        if (!c.removeDirectory) std::filesystem::create_directory("abc.sav");
+        device.key("x");
+        typeWorkedExample();
+        if (c.removeDirectory)
+            device.keyWhen([&](const ScreenModel&) { return std::filesystem::remove_all(directory.path()) > 0; }, "y");
+        else
+            device.key("y");
+        device.key("n");
+        device.snapshot("failure").key(key::Esc);
+        expectMenuShellStarted(runSdm());
+        EXPECT_NE(row(device.snapshotNamed("failure"), 10).find("Произошел сбой в программе."), std::string::npos);
+        EXPECT_EQ(device.notedFailures(), std::vector<std::string>{c.noted});
+    }
+}
+
 // A printer that fails at the print question is a failure: the box over the title screen, the
 // report file kept whole, and Esc back to the menu shell.
 TEST_F(SdmFlow, FailingPrinterEndsInTheFailureBox) {

@@ -1,9 +1,10 @@
 #!/bin/bash
 # A hang-up ends the steepest-descent program at once wherever it is: at the confirmation of
 # the largest data (1000 elements, array dimension 32767), while it writes their long report,
-# and while the viewer shows a report. Each time the terminal is handed back, and the report
-# holds whole lines only: the lines written before the hang-up, or nothing when none were; the
-# viewer's copy is removed with its directory.
+# and while the viewer shows a report; so does a TERM while the printer command prints. Each
+# time the terminal is handed back, and the report holds whole lines only: the lines written
+# before the hang-up, or nothing when none were; the viewer and the printer command end with
+# the program, and the viewer's copy is removed with its directory.
 # Usage: bash sdm_hangup_test.sh BUILD_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -16,23 +17,30 @@ printf '0\r\n' >"$WORK/korav.cfg"
 
 # Each run is started by touching its go file; the pane reports how the program ended.
 cat >"$TEST_DIR/session.sh" <<SESSION
-for run in waiting writing viewing; do
+for run in waiting writing viewing printing; do
     while [ ! -e "$TEST_DIR/go-\$run" ]; do sleep 0.05; done
     viewer=true
     [ "\$run" = viewing ] && viewer="sh $TEST_DIR/viewer.sh"
+    printer=true
+    [ "\$run" = printing ] && printer="sh $TEST_DIR/printer.sh"
     # No pause after each value typed: the thousands of values go in at once.
-    KORAV_EMPTY_PASS_US=0 KORAV_VIEWER="\$viewer" "$sdm"
+    KORAV_EMPTY_PASS_US=0 KORAV_VIEWER="\$viewer" KORAV_PRINTER="\$printer" "$sdm"
     echo "\$run run ended with status \$?"
     stty -a >"$TEST_DIR/stty-\$run.txt"
 done
 PS1='$ ' exec sh -i
 SESSION
-# The viewer of the last run notes its process and the copy it was given, and stays.
+# The viewer of the viewing run notes its process and the copy it was given, and stays; so
+# does the printer command of the printing run.
 cat >"$TEST_DIR/viewer.sh" <<'VIEWER'
 echo "$$" >"$(dirname "$0")/viewer-pid"
 echo "$1" >"$(dirname "$0")/viewer-copy"
 exec sleep 60
 VIEWER
+cat >"$TEST_DIR/printer.sh" <<'PRINTER'
+echo "$$" >"$(dirname "$0")/printer-pid"
+exec sleep 60
+PRINTER
 start_pane sh "$TEST_DIR/session.sh"
 
 # The keys of a run: M and the dimension 32767, the report name, the task "best reliability
@@ -46,13 +54,13 @@ run_keys() {
     printf '%s\r' "$cost_limit"
 }
 
-# hang_up PID RUN: sends SIGHUP; the program ends (at once: wait_for's limit is far shorter
-# than what is left of the run), the terminal restored.
+# hang_up PID RUN [SIGNAL STATUS]: sends SIGHUP (or the signal); the program ends (at once:
+# wait_for's limit is far shorter than what is left of the run), the terminal restored.
 hang_up() {
-    local program=$1 run=$2
-    kill -HUP "$program"
-    wait_for "the $run run to end after the hang-up" process_ended "$program"
-    wait_for "the end of the $run run" pane_contains "$run run ended with status 129"
+    local program=$1 run=$2 signal=${3:-HUP} status=${4:-129}
+    kill -"$signal" "$program"
+    wait_for "the $run run to end after SIG$signal" process_ended "$program"
+    wait_for "the end of the $run run" pane_contains "$run run ended with status $status"
     pane_is '#{alternate_on}' 0 || fail "the alternate screen stayed on after the hang-up ($run)"
     wait_for "the terminal modes" test -s "$TEST_DIR/stty-$run.txt"
     for mode in echo icanon isig; do
@@ -118,11 +126,21 @@ start_run viewing small 5 yes "$(printf ' small\r22\r10.9\r0.8\r1\r2\r5\r')"
 wait_for "the viewer to start" test -s "$TEST_DIR/viewer-copy"
 copy=$(cat "$TEST_DIR/viewer-copy")
 [ -f "$copy" ] || fail "the viewer was not given its copy: $copy"
+viewer=$(cat "$TEST_DIR/viewer-pid")
 hang_up "$program" viewing
-kill "$(cat "$TEST_DIR/viewer-pid")" 2>/dev/null
+process_ended "$viewer" || { kill "$viewer"; fail "the viewer was left running after the hang-up"; }
 [ ! -e "$copy" ] || fail "the viewer's copy was left after the hang-up: $copy"
 [ ! -e "$(dirname "$copy")" ] || fail "the viewer's directory was left after the hang-up: $(dirname "$copy")"
 [ -s "$WORK/small.sav" ] || fail "the small report was not kept: $(ls "$WORK")"
 whole_lines "$WORK/small.sav" || fail "the small report holds a broken line"
 
-echo "PASS: a hang-up ends sdm at once, mid-computation, mid-report and in the viewer, the terminal restored, the report whole lines and the viewer's copy gone"
+# 4. TERM while the printer command prints the report of a small task of least cost (two
+# elements): the printer command ends with the program.
+start_run printing printed 5 yes "$(printf ' printed\r12\r10.9\r0.8\r1\r2\r0.9\r')"
+tmux_ send-keys -t test y
+wait_for "the printer command to start" test -s "$TEST_DIR/printer-pid"
+printer=$(cat "$TEST_DIR/printer-pid")
+hang_up "$program" printing TERM 143
+process_ended "$printer" || { kill "$printer"; fail "the printer command was left running after SIGTERM"; }
+
+echo "PASS: a hang-up ends sdm at once, mid-computation, mid-report and in the viewer, and TERM while it prints, the terminal restored, the report whole lines, the viewer and the printer command ended and the viewer's copy gone"

@@ -166,10 +166,14 @@ TEST_F(SdmFlow, KeyWaitingAfterTheFourthMessageEndsTheStartUp) {
         << device.snapshotNamed("after a speed key").text;
     EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n");
 
-    device = korav::testing::PrinterDevice{};
-    device.key("m").snapshot("after M").line("5").line("abc").key(key::Esc);
-    expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
-    EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos);
+    // M, m and the letters of the same key in the Russian layout.
+    for (const std::string key : {"m", "M", "ь", "Ь"}) {
+        device = korav::testing::PrinterDevice{};
+        device.key(toCp866(key)).snapshot("after M").line("5").line("abc").key(key::Esc);
+        expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
+        EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos)
+            << key;
+    }
 }
 
 // With no pace the messages read no keys; after one round the program waits for its key and

@@ -241,6 +241,19 @@ TEST_F(SdmFlow, RunBeyondTheDimensionEndsInTheFailureBox) {
     EXPECT_FALSE(std::filesystem::exists("abc.sav")) << "no partial result is reported";
 }
 
+// A required reliability of 1 is taken but no allocation reaches it: with these data the run
+// ends in the failure box (with more reliable elements the single-precision P(j) rounds to 1).
+TEST_F(SdmFlow, RequiredReliabilityOfOneEndsInTheFailureBox) {
+    device.line("abc").key("1").line("3").key("1");
+    device.line(".5").line(".5").line(".5").line("1").line("1").line("1");
+    device.line("1").key("y");
+    device.snapshot("failure").key(key::Esc);
+    device.setPollBudget(200000);
+    expectMenuShellStarted(runSdm());
+    const std::string& screen = device.snapshotNamed("failure").text;
+    EXPECT_NE(row(screen, 10).find("Произошел сбой в программе."), std::string::npos) << screen;
+}
+
 // A korav.cfg that can be neither read nor written (here a directory) gives the failure box,
 // and the exit still starts the menu shell.
 TEST_F(SdmFlow, UnwritableKoravCfgDoesNotKeepTheProgramFromLeaving) {

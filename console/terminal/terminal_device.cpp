@@ -225,7 +225,9 @@ void TerminalDevice::prepareCellOutput() {
             controls_.background[colour] = "\x1b[48;2;" + rgb;
             continue;
         }
-        case terminal::ColourDepth::Indexed256: colour = terminal::nearestIndexedColour(terminal::vgaColour(textColour)); break;
+        case terminal::ColourDepth::Indexed256:
+            colour = terminal::nearestIndexedColour(terminal::vgaColour(textColour));
+            break;
         default:
             if (colour >= COLORS) continue;
             break;

@@ -95,7 +95,8 @@ TEST(GuideRule, TheWorkedExampleIsWhatTheCheckSolves) {
     ASSERT_EQ(key.stages.size(), 2u) << command;
     const std::string solved = keyStageLines(key);
     for (const std::string& line : stageLines)
-        EXPECT_NE(("\n" + solved).find("\n" + line + "\n"), std::string::npos) << "READ.ME: " << line << "\n--solve:\n" << solved;
+        EXPECT_NE(("\n" + solved).find("\n" + line + "\n"), std::string::npos)
+            << "READ.ME: " << line << "\n--solve:\n" << solved;
     const StageLimits limits{ConstraintKind::Cost, parsed.variant.costLimit.value_or(0), 0};
     EXPECT_EQ(partings(key, limits), "");
 

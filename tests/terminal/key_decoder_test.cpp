@@ -85,7 +85,8 @@ TEST(KeyDecoder, RussianLayoutLettersActAsTheLatinLettersOfTheirKeys) {
         ASSERT_TRUE(keyString) << static_cast<std::uint32_t>(c.typed);
         EXPECT_EQ(keyCode(*keyString), c.code) << static_cast<std::uint32_t>(c.typed);
         for (char latin = 'A'; latin <= 'Z'; ++latin)
-            EXPECT_EQ(isLetterKey(*keyString, latin), latin == c.letter) << static_cast<std::uint32_t>(c.typed) << " " << latin;
+            EXPECT_EQ(isLetterKey(*keyString, latin), latin == c.letter)
+                << static_cast<std::uint32_t>(c.typed) << " " << latin;
     }
     EXPECT_TRUE(isLetterKey("y", 'Y'));
     EXPECT_TRUE(isLetterKey("Y", 'Y'));

@@ -116,7 +116,8 @@ TEST(TerminalAppearance, IndexedColoursAreTheNearestToTheVgaColours) {
     for (int colour = 0; colour < 16; ++colour) {
         EXPECT_EQ(vgaColour(colour), vga[colour]) << colour;
         EXPECT_EQ(nearestIndexedColour(vga[colour]), indexed[colour]) << colour;
-        const CellAppearance look = appearanceOf(cell('x', colour, colour == 1 ? 0 : 1), ownColours(), ColourDepth::Indexed256);
+        const CellAppearance look =
+            appearanceOf(cell('x', colour, colour == 1 ? 0 : 1), ownColours(), ColourDepth::Indexed256);
         EXPECT_EQ(look.foreground, indexed[colour]) << colour;
         EXPECT_FALSE(look.bold);
         EXPECT_EQ(appearanceOf(cell('x', colour, 1), ownColours(), ColourDepth::Direct).foreground, indexed[colour]);

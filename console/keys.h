@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/cp866.h"
 
 // Key strings as the keyboard delivers them: one character for an ordinary key, or character 0
 // followed by the scan code for a function or cursor key.
@@ -51,10 +54,51 @@ inline constexpr int Down = 80;
 inline constexpr int Ins = 82;
 }  // namespace code
 
+// The Russian layout puts a Cyrillic letter on every Latin letter key. A key the programs take
+// by its Latin letter is taken by the Cyrillic letter of the same key as well, in the same case,
+// so that a student need not switch the layout.
+namespace russian_layout {
+using namespace korav::literals;
+// The CP866 capitals on the keys A to Z.
+inline constexpr std::string_view capitals = "ФИСВУАПРШОЛДЬТЩЗЙКЫЕГМЦЧНЯ"_cp;
+
+struct LetterKey {
+    char latinCapital;
+    bool small;
+};
+
+// The letter key that types the CP866 Cyrillic letter (small letters а to п at A0 to AF, р to
+// я at E0 to EF, 32 and 80 above their capitals).
+inline std::optional<LetterKey> keyOf(unsigned char cyrillic) {
+    const bool small = (cyrillic >= 0xA0 && cyrillic <= 0xAF) || (cyrillic >= 0xE0 && cyrillic <= 0xEF);
+    const int capital = cyrillic >= 0xE0 ? cyrillic - 0x50 : cyrillic >= 0xA0 ? cyrillic - 0x20 : cyrillic;
+    if (capital < 0x80 || capital > 0x9F || (cyrillic > 0xAF && cyrillic < 0xE0)) return std::nullopt;
+    const std::size_t at = capitals.find(static_cast<char>(capital));
+    if (at == std::string_view::npos) return std::nullopt;
+    return LetterKey{static_cast<char>('A' + at), small};
+}
+}  // namespace russian_layout
+
+// Whether the key string is the letter key of the Latin capital in either layout: the Latin
+// capital or small letter, or the Cyrillic letter of the same key, capital or small.
+inline bool isLetterKey(std::string_view keyString, char latinCapital) {
+    if (keyString.size() != 1) return false;
+    const auto typed = static_cast<unsigned char>(keyString[0]);
+    if (typed == static_cast<unsigned char>(latinCapital) || typed == static_cast<unsigned char>(latinCapital + 32))
+        return true;
+    const auto letter = russian_layout::keyOf(typed);
+    return letter && letter->latinCapital == latinCapital;
+}
+
 // The character code of the last character of a key string, 0 for no key. Only the last
-// character counts, so the capital letters C, H, K, M, P and R act like the extended keys.
+// character counts, so the capital letters C, H, K, M, P and R act like the extended keys; a
+// Cyrillic capital typed alone counts as the Latin capital of its key (С as C, Ь as M).
 inline int keyCode(std::string_view keyString) {
-    return keyString.empty() ? 0 : static_cast<unsigned char>(keyString.back());
+    if (keyString.empty()) return 0;
+    const auto last = static_cast<unsigned char>(keyString.back());
+    if (keyString.size() == 1)
+        if (const auto letter = russian_layout::keyOf(last); letter && !letter->small) return letter->latinCapital;
+    return last;
 }
 
 }  // namespace korav

@@ -67,7 +67,7 @@ void StageRun::chooseBestElement(StageSelection& selection) {
                 toggleBestChoice(selection, best_, view_.matrix(), cursor.cursorRow, cursor.cursorColumn);
             view_.drawCell(cursor, cursor.cursorRow, cursor.cursorColumn, StageView::cursorColour(marked));
         },
-        [] { return true; });
+        [&] { return best_.chosen; });
 }
 
 void StageRun::runStageDialog(StageDialog dialog, StageSelection& selection,

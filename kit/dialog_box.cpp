@@ -110,9 +110,9 @@ void pressNo(Console& console) { drawAnswerButton(console, noColumn, "No", true)
 
 bool chooseYesNo(Console& console, const LeaveProgram& leave) {
     std::string key = pollForAcceptedKey(console, leave, [](const std::string& key) {
-        return key == "Y" || key == "y" || key == "N" || key == "n";
+        return isLetterKey(key, 'Y') || isLetterKey(key, 'N');
     });
-    bool yes = key == "Y" || key == "y";
+    bool yes = isLetterKey(key, 'Y');
     if (yes)
         pressYes(console);
     else

@@ -41,8 +41,8 @@ int chooseOptionButton(Console& console, std::span<const int> rows, const LeaveP
 void drawYesNo(Console& console);
 void pressYes(Console& console);
 void pressNo(Console& console);
-// Polls until "Y" or "y" (Yes pressed, true) or "N" or "n" (No pressed, false). Esc leaves the
-// program; other keys are ignored.
+// Polls until "Y" or "y" (Yes pressed, true) or "N" or "n" (No pressed, false), or the Russian
+// layout's letters of those keys (н, Н; т, Т). Esc leaves the program; other keys are ignored.
 bool chooseYesNo(Console& console, const LeaveProgram& leave);
 
 }  // namespace korav

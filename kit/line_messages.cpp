@@ -18,7 +18,7 @@ void LineMessages::readKey(Line line) {
     if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
     if (key == "+" || key == "=") tickerDelayOffset_ -= 2;
     if (key == "-" || key == "_") tickerDelayOffset_ += 2;
-    if (key == "M" || key == "m") welcomeKey = "m";
+    if (isLetterKey(key, 'M')) welcomeKey = "m";
 }
 
 void LineMessages::pollOnce() { readKey(Line::Status); }

@@ -22,7 +22,7 @@ struct LineMessage {
 // Every step of a routine prints in light cyan on blue and then polls d times, d being the
 // ticker delay plus the offset rounded to the nearest whole number (ties to the even one).
 // While a routine polls: "+" or "=" lowers the offset by 2, "-" or "_" raises it by 2, Esc
-// leaves the program (in the pauses too), M or m sets welcomeKey to "m" and any other key but
+// leaves the program (in the pauses too), M or m (or ь, Ь) sets welcomeKey to "m" and any other key but
 // "+" and "-" sets it to "y" (on the copyright line every key does).
 class LineMessages {
 public:

@@ -1,5 +1,8 @@
 #include "console/terminal/cell_appearance.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace korav::terminal {
@@ -39,6 +42,62 @@ int nearestTextColour(int displayColour) {
     return best;
 }
 
+ColourDepth colourDepthFor(int colours, bool directColourType, const char* colorTerm) {
+    const bool saysDirect =
+        colorTerm != nullptr && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
+    if (directColourType || (colours >= 256 && saysDirect)) return ColourDepth::Direct;
+    if (colours >= 256) return ColourDepth::Indexed256;
+    if (colours >= 16) return ColourDepth::Sixteen;
+    if (colours >= 8) return ColourDepth::Eight;
+    return ColourDepth::None;
+}
+
+std::uint32_t vgaColour(int textColour) {
+    const Intensity& thirds = textColours[static_cast<std::size_t>(textColour & 15)];
+    return static_cast<std::uint32_t>(thirds.red * 0x55 << 16 | thirds.green * 0x55 << 8 | thirds.blue * 0x55);
+}
+
+std::uint32_t indexedColourValue(int index) {
+    if (index >= 232) {
+        const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+        return grey << 16 | grey << 8 | grey;
+    }
+    auto level = [](int step) { return static_cast<std::uint32_t>(step == 0 ? 0 : 55 + 40 * step); };
+    const int cube = index - 16;
+    return level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
+}
+
+int nearestIndexedColour(std::uint32_t value) {
+    auto channel = [](std::uint32_t colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); };
+    int best = 16;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int index = 16; index < 256; ++index) {
+        const std::uint32_t candidate = indexedColourValue(index);
+        int distance = 0;
+        for (int shift : {16, 8, 0}) {
+            const int difference = channel(candidate, shift) - channel(value, shift);
+            distance += difference * difference;
+        }
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+double contrastRatio(std::uint32_t first, std::uint32_t second) {
+    auto luminance = [](std::uint32_t colour) {
+        auto linear = [](std::uint32_t byte) {
+            const double value = byte / 255.0;
+            return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour >> 16 & 0xFF) + 0.7152 * linear(colour >> 8 & 0xFF) + 0.0722 * linear(colour & 0xFF);
+    };
+    const double a = luminance(first), b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 std::array<std::uint8_t, 16> shownColours(const ScreenModel& screen) {
     std::array<std::uint8_t, 16> shown{};
     for (int colour = 0; colour < 16; ++colour) {
@@ -60,6 +119,11 @@ CellAppearance appearanceOf(const Cell& cell, const std::array<std::uint8_t, 16>
         foreground = background;
     }
     switch (depth) {
+    case ColourDepth::Indexed256:
+    case ColourDepth::Direct:
+        look.foreground = static_cast<std::uint8_t>(nearestIndexedColour(vgaColour(foreground)));
+        look.background = static_cast<std::uint8_t>(nearestIndexedColour(vgaColour(background)));
+        break;
     case ColourDepth::Sixteen:
         look.foreground = static_cast<std::uint8_t>(cursesColour[foreground & 7] + (foreground & 8));
         look.background = static_cast<std::uint8_t>(cursesColour[background & 7] + (background & 8));

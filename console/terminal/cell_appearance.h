@@ -7,7 +7,27 @@
 // How a screen cell is shown on a terminal with curses colour numbers, independent of curses.
 namespace korav::terminal {
 
-enum class ColourDepth { None, Eight, Sixteen };
+// Indexed256 and Direct show the sixteen colours as the VGA does: through the 256-colour
+// palette's fixed part or as exact values. On sixteen colours the terminal's own palette
+// shows them, which may make light grey and white look alike.
+enum class ColourDepth { None, Eight, Sixteen, Indexed256, Direct };
+
+// The depth to draw with: the terminal type's number of colours, whether its terminfo entry
+// takes direct colour values, and COLORTERM. COLORTERM ("truecolor", "24bit") is believed only
+// of a type with 256 colours: it is passed on to programs started under screen or on a
+// console whose type has far fewer.
+ColourDepth colourDepthFor(int colours, bool directColourType, const char* colorTerm);
+
+// The text colour (0..15) as the VGA shows it, as 0xRRGGBB.
+std::uint32_t vgaColour(int textColour);
+// The 0xRRGGBB value of the 256-colour palette's entry 16..255 (a 6 x 6 x 6 cube and 24 greys,
+// which terminals do not let themes change).
+std::uint32_t indexedColourValue(int index);
+// The entry of 16..255 nearest to the 0xRRGGBB value.
+int nearestIndexedColour(std::uint32_t value);
+// The ratio of the relative luminances of two 0xRRGGBB colours, the lighter over the darker
+// (1 to 21).
+double contrastRatio(std::uint32_t first, std::uint32_t second);
 
 // The text colour (0..15) nearest to a display colour given as six bits rgbRGB (0..63):
 // the upper-case bits are two thirds of a primary, the lower-case ones a third.
@@ -18,7 +38,7 @@ std::array<std::uint8_t, 16> shownColours(const ScreenModel& screen);
 
 struct CellAppearance {
     std::uint8_t code = ' ';       // CP866 code; 0 and hidden text show as a blank
-    std::uint8_t foreground = 7;   // curses colour numbers
+    std::uint8_t foreground = 7;   // curses colour numbers (0..15, or 16..255 of the 256 palette)
     std::uint8_t background = 0;
     bool bold = false;             // stands for a bright foreground on eight-colour terminals
     bool blink = false;

@@ -33,8 +33,8 @@ void CellOutput::setLook(const CellAppearance& look) {
     if (look.blink && !blink_) text_ += strings_.blink;
     bold_ = look.bold;
     blink_ = look.blink;
-    if (foreground_ != look.foreground) text_ += strings_.foreground[look.foreground & 15];
-    if (background_ != look.background) text_ += strings_.background[look.background & 15];
+    if (foreground_ != look.foreground) text_ += strings_.foreground[look.foreground];
+    if (background_ != look.background) text_ += strings_.background[look.background];
     foreground_ = look.foreground;
     background_ = look.background;
     attributesOn_ = true;

@@ -15,9 +15,9 @@ struct ControlStrings {
     std::string reset;  // all attributes off, default colours
     std::string bold;
     std::string blink;
-    // Foreground and background colour by curses colour number; empty without colours.
-    std::array<std::string, 16> foreground;
-    std::array<std::string, 16> background;
+    // Foreground and background colour by curses colour number (0..255); empty without colours.
+    std::array<std::string, 256> foreground;
+    std::array<std::string, 256> background;
     // The cursor placement for row r, column c (from 0) at r * columns + c.
     std::vector<std::string> cursorAt;
     // The cursor moved right by n columns at forward[n]; empty where the terminal has no such move.

@@ -175,9 +175,15 @@ void TerminalDevice::enterFullScreen() {
         // With the terminal's own colours declared as the default, curses sends light grey on
         // black as such instead of taking it for the default (which a light theme inverts).
         use_default_colors();
-        depth_ = COLORS >= 16 ? terminal::ColourDepth::Sixteen
-                 : COLORS >= 8 ? terminal::ColourDepth::Eight
-                               : terminal::ColourDepth::None;
+        const bool directColourType = tigetflag(const_cast<char*>("RGB")) > 0 || COLORS >= 0x1000000;
+        depth_ = terminal::colourDepthFor(COLORS, directColourType, std::getenv("COLORTERM"));
+        // A direct-colour type takes colour values where others take palette numbers.
+        for (int colour = 0; colour < 256; ++colour) cursesColours_[colour] = colour;
+        if (directColourType)
+            for (int colour = 0; colour < 16; ++colour) {
+                const std::uint32_t value = terminal::vgaColour(colour);
+                cursesColours_[terminal::nearestIndexedColour(value)] = static_cast<int>(value);
+            }
     }
     for (int code = 0; code < 256; ++code) {
         auto glyph = static_cast<wchar_t>(cp866Glyph(static_cast<unsigned char>(code)));
@@ -205,8 +211,27 @@ void TerminalDevice::prepareCellOutput() {
     controls_.bold = capability("bold");
     controls_.blink = capability("blink");
     bool usable = !controls_.reset.empty();
-    for (int colour = 0; colour < 16 && depth_ != terminal::ColourDepth::None; ++colour) {
-        if (colour >= COLORS) break;
+    for (int textColour = 0; textColour < 16 && depth_ != terminal::ColourDepth::None; ++textColour) {
+        int colour = textColour;
+        switch (depth_) {
+        case terminal::ColourDepth::Direct: {
+            // The exact value, in the form every direct-colour terminal reads, whatever the
+            // terminal type's entry says.
+            const std::uint32_t value = terminal::vgaColour(textColour);
+            colour = terminal::nearestIndexedColour(value);
+            const std::string rgb = std::to_string(value >> 16) + ";" + std::to_string(value >> 8 & 0xFF) + ";" +
+                                    std::to_string(value & 0xFF) + "m";
+            controls_.foreground[colour] = "\x1b[38;2;" + rgb;
+            controls_.background[colour] = "\x1b[48;2;" + rgb;
+            continue;
+        }
+        case terminal::ColourDepth::Indexed256:
+            colour = terminal::nearestIndexedColour(terminal::vgaColour(textColour));
+            break;
+        default:
+            if (colour >= COLORS) continue;
+            break;
+        }
         controls_.foreground[colour] = parameterized("setaf", colour);
         controls_.background[colour] = parameterized("setab", colour);
         usable = usable && !controls_.foreground[colour].empty() && !controls_.background[colour].empty();
@@ -264,9 +289,9 @@ void TerminalDevice::takeSignals() {
 }
 
 short TerminalDevice::colourPair(int foreground, int background) {
-    short& pair = pairs_[foreground * 16 + background];
+    short& pair = pairs_[static_cast<std::size_t>(foreground * 256 + background)];
     if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-        if (init_pair(nextPair_, static_cast<short>(foreground), static_cast<short>(background)) == OK)
+        if (init_extended_pair(nextPair_, cursesColours_[foreground], cursesColours_[background]) == OK)
             pair = nextPair_++;
     }
     return pair;
@@ -313,21 +338,30 @@ void TerminalDevice::present(const ScreenModel& screen) {
 void TerminalDevice::draw(const ScreenModel& screen) {
     if (fullRedraw_ || !cellOutput_) {
         drawThroughCurses(screen);
+        // Curses knows no colour values on a type that has only palette numbers: the cells
+        // it drew are drawn again in the exact colours.
+        if (depth_ == terminal::ColourDepth::Direct && cellOutput_) drawCells(screen, true);
         return;
     }
+    drawCells(screen, false);
+}
+
+void TerminalDevice::drawCells(const ScreenModel& screen, bool everyCell) {
     std::array<std::uint8_t, 16> shown = terminal::shownColours(screen);
     terminal::CellOutput output(controls_);
     bool changed = false;
-    bool everyRow = screen.paletteVersion() != drawnPaletteVersion_;
+    bool everyRow = everyCell || screen.paletteVersion() != drawnPaletteVersion_;
     for (int row = 1; row <= ScreenRows; ++row) {
         if (!everyRow && screen.rowVersion(row) == drawnRowVersions_[row - 1]) continue;
         for (int column = 1; column <= ScreenColumns; ++column) {
             terminal::CellAppearance look = terminal::appearanceOf(screen.cell(row, column), shown, depth_);
             terminal::CellAppearance& before = drawn_[row - 1][column - 1];
-            if (look == before) continue;
+            if (look == before && !everyCell) continue;
             if (row == ScreenRows && column == ScreenColumns && !lastCellSafe_) {
+                // Curses has just drawn it, in the nearest palette colour.
+                if (everyCell) continue;
                 fullRedraw_ = true;
-                drawThroughCurses(screen);
+                draw(screen);
                 return;
             }
             writeKeptCellsBefore(output, row, column);

@@ -66,6 +66,8 @@ private:
     void takeSignals();
     void adoptTerminalSize();
     void draw(const ScreenModel& screen);
+    // Sends the cells that changed since the last drawing, or every cell.
+    void drawCells(const ScreenModel& screen, bool everyCell);
     void drawThroughCurses(const ScreenModel& screen);
     void writeKeptCellsBefore(terminal::CellOutput& output, int row, int column) const;
     void prepareCellOutput();
@@ -90,7 +92,10 @@ private:
     int outputFd_;
     terminal::ColourDepth depth_ = terminal::ColourDepth::None;
     std::array<wchar_t, 256> glyphs_{};
-    std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 while not made
+    std::vector<short> pairs_ = std::vector<short>(256 * 256);  // by foreground * 256 + background; 0 while not made
+    // What curses is given for each colour number: the number, or on a direct-colour type the
+    // colour value.
+    std::array<int, 256> cursesColours_{};
     terminal::ControlStrings controls_;
     bool cellOutput_ = false;    // the changed cells can be drawn without curses
     bool lastCellSafe_ = false;  // writing the bottom right cell does not scroll

@@ -97,7 +97,12 @@ struct KindRun {
     std::vector<std::string> stageKeys;  // every stage, the final one included
     std::vector<std::string> shownCounts;
     int stageRecords;
+    std::string printAnswer = "y";
 };
+
+// The letters of the Russian layout on the keys the programs take: н and Н on Y, т and Т on N,
+// and the capitals К, Ь, Л, Р, З on R, M, K, H, P (Ins and the arrows).
+std::string russian(std::string_view utf8) { return toCp866(utf8); }
 
 const KindRun kindRuns[] = {
     {"Cost", "cost", "  abc  ", "abc.sav",
@@ -122,6 +127,15 @@ const KindRun kindRuns[] = {
      {key::Ins, key::Right, key::Right, key::Down, key::Ins, key::Enter, key::Right, key::Ins, key::Left,
       key::Down, key::Down, key::Ins, key::Enter, key::Down, key::Ins, key::Enter},
      {" 3 элем.", " 2 элем.", " 1 элем.", " 2 элем."}, 3},
+    // The cost run typed in the Russian layout; Enter in the final stage before the choice is
+    // ignored as in stage 1.
+    {"CostInTheRussianLayout", "cost", "  abc  ", "abc.sav",
+     {{"1", {"2", "7", "3.5", "3", "10", "20", "15", "1", "1", "1", "0.2", "0.3", "0.25", "100"}, russian("т")},
+      {"1", {"3", "-1", "10", "20", "15", "0", "1", "1", "1", "1", "0.2", "0", "0.3", "0.25", "0", "100"},
+       russian("н")}},
+     {key::Enter, russian("К"), russian("Ь"), russian("К"), russian("Л"), russian("З"), russian("К"), key::Enter,
+      key::Enter, russian("З"), russian("Р"), russian("Ь"), russian("К"), key::Enter},
+     {" 3 элем.", " 2 элем.", " 2 элем."}, 2, russian("Н")},
 };
 
 void PrintTo(const KindRun& run, std::ostream* out) { *out << run.kind; }
@@ -137,7 +151,7 @@ TEST_P(DpKindSession, FromTheWelcomeToTheShell) {
     device.snapshot("results");
     keys({"x", key::Enter, key::Esc});
     device.snapshot("print question");
-    keys({key::Enter, key::Down, "y"});
+    keys({key::Enter, key::Down, run.printAnswer});
     device.setPollBudget(20000);
     auto exit = runProgram();
 

@@ -156,7 +156,7 @@ TEST_F(StageDialogs, TwelveColumnsScrollUnderTheCursor) {
     device.snapshot("row 4");
     repeat(11, {key::Left});
     device.snapshot("back at column 1");
-    keys({key::Enter, key::Enter});
+    keys({key::Enter, key::Ins, key::Enter});
     device.setPollBudget(100);
     runStages();
 
@@ -225,17 +225,17 @@ TEST_F(StageDialogs, TheThousandthMarkIsRefusedWithAMessage) {
 }
 
 // Wide initial counts keep the line within column 79 with every digit, and the shorter line
-// of the next stage wipes all of it. A final stage ended without a choice records zeros and
-// every count stays 0.
+// of the next stage wipes all of it. Enter in the final stage is ignored until a cell is
+// chosen, and again once the choice is released, as in stage 1 before a mark.
 TEST_F(StageDialogs, InitialValuesLineNeverReachesTheScrollBar) {
     prepare(dpProblem(ConstraintKind::Cost, 13, 0, {1, 1, 1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}), {10, 12, 1});
     device.snapshot("first stage");
     keys({key::Ins, key::Enter});
     device.snapshot("final stage");
-    keys({key::Enter});
+    keys({key::Enter, key::Ins, key::Ins, key::Enter, key::Ins, key::Enter});
     device.setPollBudget(100);
-    EXPECT_EQ(runStages(), (std::vector<float>{0, 0, 0, 0}));
-    EXPECT_EQ(lastLines(fileContent("korav.dat"), 4), (std::vector<std::string>{"\"best\"", "0", "0", "0"}));
+    EXPECT_EQ(runStages(), (std::vector<float>{0, 10, 12, 1}));
+    EXPECT_EQ(lastLines(fileContent("korav.dat"), 4), (std::vector<std::string>{"\"best\"", "23", "22", ".5012207"}));
     EXPECT_EQ(row(device.snapshotNamed("first stage"), 21),
               "  Начальные значения (кол-во элем.) для: 1-ой подсис.: 10  для 2-ой подсис.: 12↓");
     EXPECT_EQ(row(device.snapshotNamed("final stage"), 21),
@@ -257,7 +257,7 @@ TEST_P(WideInitialCounts, FirstStageLineKeepsEveryDigit) {
     prepare(dpProblem(ConstraintKind::Cost, 13, 0, {12 / counts[0], 12 / counts[1], 1}, {1, 1, 1}, {0.99f, 0.99f, 0.5f}),
             counts);
     device.snapshot("first stage");
-    keys({key::Ins, key::Enter, key::Enter});
+    keys({key::Ins, key::Enter, key::Ins, key::Enter});
     device.setPollBudget(100);
     runStages();
     EXPECT_EQ(row(device.snapshotNamed("first stage"), 21), GetParam().line);

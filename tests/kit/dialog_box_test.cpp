@@ -94,22 +94,24 @@ TEST_F(DialogBoxTest, DigitOrItsShiftedSignChoosesTheButton) {
 TEST_F(DialogBoxTest, YesNoButtonsRaisedAndPressed) {
     openGreenBox();
     drawYesNo(console);
-    device.key(std::string("Н"_cp)).key(key::Enter).key("n");
+    device.key(std::string("Д"_cp)).key(key::Enter).key("n");
     EXPECT_FALSE(chooseYesNo(console, leave));
     EXPECT_TRUE(device.scriptFinished());
     EXPECT_TRUE(korav::testing::matchesGolden("dialog_yes_no", console.screen()));
 }
 
-TEST_F(DialogBoxTest, OnlyLatinYAndNAnswer) {
+TEST_F(DialogBoxTest, YAndNAnswerInBothLayouts) {
     struct Case {
         const char* key;
         bool yes;
     };
-    for (Case c : {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{"n", false}}) {
+    // The Russian layout has н and т on the Y and N keys; Д (the L key) and Enter mean nothing.
+    for (Case c : {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{"n", false}, Case{"н", true},
+                   Case{"Н", true}, Case{"т", false}, Case{"Т", false}}) {
         ScriptedDevice script;
         Console screen(script, PassLengths{});
         drawYesNo(screen);
-        script.key(std::string("Д"_cp)).key(std::string("Н"_cp)).key(key::Enter).key(c.key);
+        script.key(std::string("Д"_cp)).key(std::string("д"_cp)).key(key::Enter).key(toCp866(c.key));
         script.setPollBudget(100);
         EXPECT_EQ(chooseYesNo(screen, leave), c.yes) << c.key;
         // A pressed button has its top edge black and its bottom edge light green.

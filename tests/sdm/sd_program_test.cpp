@@ -166,10 +166,14 @@ TEST_F(SdmFlow, KeyWaitingAfterTheFourthMessageEndsTheStartUp) {
         << device.snapshotNamed("after a speed key").text;
     EXPECT_EQ(fileContent("korav.cfg"), "-2\r\n");
 
-    device = korav::testing::PrinterDevice{};
-    device.key("m").snapshot("after M").line("5").line("abc").key(key::Esc);
-    expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
-    EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos);
+    // M, m and the letters of the same key in the Russian layout.
+    for (const std::string key : {"m", "M", "ь", "Ь"}) {
+        device = korav::testing::PrinterDevice{};
+        device.key(toCp866(key)).snapshot("after M").line("5").line("abc").key(key::Esc);
+        expectMenuShellStarted(runSdm("0\r\n", "0\r\n"));
+        EXPECT_NE(row(device.snapshotNamed("after M").text, 9).find("Введите размерность массива"), std::string::npos)
+            << key;
+    }
 }
 
 // With no pace the messages read no keys; after one round the program waits for its key and
@@ -235,6 +239,19 @@ TEST_F(SdmFlow, RunBeyondTheDimensionEndsInTheFailureBox) {
     const std::string& screen = device.snapshotNamed("failure").text;
     EXPECT_NE(row(screen, 10).find("Произошел сбой в программе."), std::string::npos) << screen;
     EXPECT_FALSE(std::filesystem::exists("abc.sav")) << "no partial result is reported";
+}
+
+// A required reliability of 1 is taken but no allocation reaches it: with these data the run
+// ends in the failure box (with more reliable elements the single-precision P(j) rounds to 1).
+TEST_F(SdmFlow, RequiredReliabilityOfOneEndsInTheFailureBox) {
+    device.line("abc").key("1").line("3").key("1");
+    device.line(".5").line(".5").line(".5").line("1").line("1").line("1");
+    device.line("1").key("y");
+    device.snapshot("failure").key(key::Esc);
+    device.setPollBudget(200000);
+    expectMenuShellStarted(runSdm());
+    const std::string& screen = device.snapshotNamed("failure").text;
+    EXPECT_NE(row(screen, 10).find("Произошел сбой в программе."), std::string::npos) << screen;
 }
 
 // A korav.cfg that can be neither read nor written (here a directory) gives the failure box,

@@ -218,6 +218,10 @@ TEST_F(ShellFlow, MenuEntriesStartTheMethodProgramsOrLeave) {
         {{key::F9, key::Enter, key::Enter}, ProgramExit::Kind::Replaced, "/opt/korav/sdm"},
         {{key::F9, key::Enter, key::Down, key::Enter}, ProgramExit::Kind::Replaced, "/opt/korav/dpm"},
         {{key::F9, key::Enter, key::Up, key::Enter}, ProgramExit::Kind::Ended, ""},
+        // The capitals on the same keys in the Russian layout: С as C (F9), З as P (down).
+        {{std::string("С"_cp), key::Enter, std::string("З"_cp), key::Enter}, ProgramExit::Kind::Replaced,
+         "/opt/korav/dpm"},
+        {{"C", key::Enter, "P", key::Enter}, ProgramExit::Kind::Replaced, "/opt/korav/dpm"},
     };
     for (const Case& c : cases) {
         korav::testing::WorkingDirectory own;

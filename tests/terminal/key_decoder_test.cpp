@@ -65,6 +65,38 @@ TEST(KeyDecoder, ExtendedKeysEndInTheirScanCodes) {
     }
 }
 
+// A Cyrillic letter typed in the Russian layout counts as the Latin letter of its key: the
+// capitals by their code (С as C, the F9 of the ticker), either case where the letter itself
+// is asked for. Small letters, other Cyrillic letters and the box characters between the
+// small letters keep their own codes.
+TEST(KeyDecoder, RussianLayoutLettersActAsTheLatinLettersOfTheirKeys) {
+    const struct {
+        char32_t typed;
+        int code;
+        char letter;  // the Latin capital it stands for, or 0
+    } cases[] = {
+        {U'С', 'C', 'C'}, {U'Р', 'H', 'H'}, {U'Л', 'K', 'K'}, {U'Ь', 'M', 'M'}, {U'З', 'P', 'P'},
+        {U'К', 'R', 'R'}, {U'Н', 'Y', 'Y'}, {U'Т', 'N', 'N'}, {U'Й', 'Q', 'Q'}, {U'Я', 'Z', 'Z'},
+        {U'н', 0xAD, 'Y'}, {U'т', 0xE2, 'N'}, {U'ь', 0xEC, 'M'}, {U'с', 0xE1, 'C'},
+        {U'Х', 0x95, 0}, {U'ж', 0xA6, 0}, {U'Ё', 0xF0, 0}, {U'│', 0xB3, 0}, {U'▒', 0xB1, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> keyString = keyForCharacter(c.typed);
+        ASSERT_TRUE(keyString) << static_cast<std::uint32_t>(c.typed);
+        EXPECT_EQ(keyCode(*keyString), c.code) << static_cast<std::uint32_t>(c.typed);
+        for (char latin = 'A'; latin <= 'Z'; ++latin)
+            EXPECT_EQ(isLetterKey(*keyString, latin), latin == c.letter)
+                << static_cast<std::uint32_t>(c.typed) << " " << latin;
+    }
+    EXPECT_TRUE(isLetterKey("y", 'Y'));
+    EXPECT_TRUE(isLetterKey("Y", 'Y'));
+    EXPECT_FALSE(isLetterKey("n", 'Y'));
+    // Extended keys whose scan codes are Cyrillic codes stay those keys.
+    EXPECT_EQ(keyCode(key::F11), 133);
+    EXPECT_EQ(keyCode(key::extended(0x91)), 0x91);
+    EXPECT_FALSE(isLetterKey(key::extended('Y'), 'Y'));
+}
+
 TEST(KeyDecoder, TypedCharactersBecomeCp866Bytes) {
     const CharacterCase cases[] = {
         {U'\r', key::Enter},

@@ -85,6 +85,55 @@ TEST(TerminalAppearance, PaletteRemapChangesForegroundAndBackground) {
     EXPECT_EQ(appearanceOf(cell('x', 14, 1), shown, ColourDepth::Sixteen).foreground, 8 + Yellow);
 }
 
+// 256 colours or more, or a direct-colour type, or COLORTERM on a type of 256 colours, show the
+// VGA's colours; fewer keep the terminal's own sixteen, whatever COLORTERM says.
+TEST(TerminalAppearance, DepthFromTheColoursOfTheTypeAndColorterm) {
+    struct Case {
+        int colours;
+        bool directType;
+        const char* colorTerm;
+        ColourDepth depth;
+    };
+    const Case cases[] = {
+        {256, false, nullptr, ColourDepth::Indexed256},   {256, false, "truecolor", ColourDepth::Direct},
+        {256, false, "24bit", ColourDepth::Direct},       {256, false, "yes", ColourDepth::Indexed256},
+        {0x1000000, true, nullptr, ColourDepth::Direct},  {88, false, "truecolor", ColourDepth::Sixteen},
+        {16, false, "truecolor", ColourDepth::Sixteen},   {8, false, "truecolor", ColourDepth::Eight},
+        {0, false, nullptr, ColourDepth::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colourDepthFor(c.colours, c.directType, c.colorTerm), c.depth)
+            << c.colours << " " << (c.colorTerm ? c.colorTerm : "(no COLORTERM)");
+}
+
+// On 256 colours each text colour takes an entry of its own from the fixed palette part, near
+// its VGA value; white and light grey, the marked and unmarked cell texts, stay at least 2
+// apart in contrast, as in the VGA's own colours.
+TEST(TerminalAppearance, IndexedColoursAreTheNearestToTheVgaColours) {
+    const std::uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const int indexed[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+    for (int colour = 0; colour < 16; ++colour) {
+        EXPECT_EQ(vgaColour(colour), vga[colour]) << colour;
+        EXPECT_EQ(nearestIndexedColour(vga[colour]), indexed[colour]) << colour;
+        const CellAppearance look =
+            appearanceOf(cell('x', colour, colour == 1 ? 0 : 1), ownColours(), ColourDepth::Indexed256);
+        EXPECT_EQ(look.foreground, indexed[colour]) << colour;
+        EXPECT_FALSE(look.bold);
+        EXPECT_EQ(appearanceOf(cell('x', colour, 1), ownColours(), ColourDepth::Direct).foreground, indexed[colour]);
+    }
+    EXPECT_EQ(indexedColourValue(19), 0x0000AFu);
+    EXPECT_EQ(indexedColourValue(248), 0xA8A8A8u);
+    EXPECT_EQ(indexedColourValue(130), 0xAF5F00u);
+    EXPECT_GE(contrastRatio(indexedColourValue(231), indexedColourValue(248)), 2.0);
+    EXPECT_GE(contrastRatio(vgaColour(15), vgaColour(7)), 2.0);
+    EXPECT_NEAR(contrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
+    // Remapped colour 6 shows white there too.
+    ScreenModel screen;
+    screen.setPaletteEntry(6, 63);
+    EXPECT_EQ(appearanceOf(cell('x', 6, 1), shownColours(screen), ColourDepth::Indexed256).foreground, 231);
+}
+
 TEST(TerminalAppearance, PlainTextEndsAtTheCursorRow) {
     ScreenModel message;
     message.printText("Не найден SETUP.CFG   "_cp);

@@ -512,8 +512,9 @@ std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std
     // Short polling passes are not waited one by one: their time is owed and slept in one
     // wait once it adds up to a batch (a key that comes meanwhile ends the wait at once).
     // The counts and the pace stay as they are, a key still wakes the wait at once, and a
-    // waiting program wakes some forty times a second instead of a thousand.
-    if (atMost && *atMost < PollBatch && pending_.empty() && !cursesMayHoldInput_) {
+    // waiting program wakes some forty times a second instead of a thousand. A poll of no length
+    // owes nothing and looks at the keyboard each time.
+    if (atMost && *atMost > 0ns && *atMost < PollBatch && pending_.empty() && !cursesMayHoldInput_) {
         owedWait_ += *atMost;
         // A new picture is given its time on the screen before the next one is drawn.
         std::uint64_t framesBefore = shownFrames_;

@@ -54,33 +54,42 @@ pid=$(pane_pid bench)
 before_pid=$(pane_pid before)
 # Nanoseconds on a processor so far, all threads (the first field of schedstat).
 cpu() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {print sum}'; }
+# Times it has waited so far (each wait ends in a wake-up).
+waits() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
 sleep 1
 for p in "$pid" "$before_pid"; do
     [ "$(cat "/proc/$p/comm")" = main ] || { echo "a shell did not start" >&2; exit 1; }
 done
 start_cpu=$(cpu "$pid")
 start_before=$(cpu "$before_pid")
+start_waits=$(waits "$pid")
+start_waits_before=$(waits "$before_pid")
 start_time=$(date +%s.%N)
 sleep "$seconds"
 end_cpu=$(cpu "$pid")
 end_before=$(cpu "$before_pid")
+end_waits=$(waits "$pid")
+end_waits_before=$(waits "$before_pid")
 end_time=$(date +%s.%N)
-python3 - "$start_cpu" "$end_cpu" "$start_before" "$end_before" "$start_time" "$end_time" "$revision" "$work/chunks" <<'PY'
+python3 - "$start_cpu" "$end_cpu" "$start_before" "$end_before" "$start_waits" "$end_waits" \
+    "$start_waits_before" "$end_waits_before" "$start_time" "$end_time" "$revision" "$work/chunks" <<'PY'
 import sys, statistics
-start, end, start_before, end_before = (int(value) for value in sys.argv[1:5])
-t0, t1, revision, chunks = float(sys.argv[5]), float(sys.argv[6]), sys.argv[7], sys.argv[8]
+start, end, start_before, end_before, w0, w1, w0_before, w1_before = (int(value) for value in sys.argv[1:9])
+t0, t1, revision, chunks = float(sys.argv[9]), float(sys.argv[10]), sys.argv[11], sys.argv[12]
 wall = t1 - t0
 share = 100 * (end - start) / 1e9 / wall
 share_before = 100 * (end_before - start_before) / 1e9 / wall
 print(f"processor time over {wall:.1f} s of wall time, share of one core:")
-print(f"  this build:          {(end - start) / 1e6:7.1f} ms = {share:.3f} % (goal: at most 0.1 %)")
-print(f"  {revision} (busy loop): {(end_before - start_before) / 1e6:7.1f} ms = {share_before:.3f} %")
+print(f"  this build:          {(end - start) / 1e6:7.1f} ms = {share:.3f} % (goal: at most 0.1 %), "
+      f"{(w1 - w0) / wall:.1f} wake-ups a second")
+print(f"  {revision} (busy loop): {(end_before - start_before) / 1e6:7.1f} ms = {share_before:.3f} %, "
+      f"{(w1_before - w0_before) / wall:.1f} wake-ups a second")
 if share_before > 0:
     print(f"  ratio: {share / share_before:.2f}")
 sizes = [int(line) for line in open(chunks) if line.strip()]
 if sizes:
     steps = sizes[1:]
-    print(f"drawings sent: {len(sizes)}; the first (title screen) {sizes[0]} bytes")
+    print(f"drawings sent by this build: {len(sizes)}; the first (title screen) {sizes[0]} bytes")
     if steps:
         print(f"later drawings: median {statistics.median(steps):.0f} bytes, largest {max(steps)} bytes, "
               f"{sum(steps) / wall:.0f} bytes/s on average")

@@ -37,19 +37,10 @@ inline long double checkedDivide(long double numerator, long double denominator)
 // The nearest 16-bit integer, halves to the even one; outside -32768..32767 is 6.
 inline std::int16_t toInteger16(long double value) {
     if (!(std::fabs(value) <= 32768.5L)) detail::failBeyondInteger16(value);
-    // Added to 1.5 times the power of two where the last place is 1 (2^63 for the 64 bits of an
-    // extended long double), the value is rounded to a whole number in the default mode, halves
-    // to the even one (the constant is even); the difference is then exact.
-    constexpr long double wholeUnits = [] {
-        long double power = 1.5L;
-        for (int bit = 1; bit < std::numeric_limits<long double>::digits; ++bit) power *= 2;
-        return power;
-    }();
-    const long double rounded = (value + wholeUnits) - wholeUnits;
-    if (rounded < -32768.0L || rounded > 32767.0L) detail::failBeyondInteger16(value);
-    // Through a double, which holds the whole number exactly: a long double goes to an integer
-    // only with the rounding mode changed and back.
-    return static_cast<std::int16_t>(static_cast<double>(rounded));
+    // The programs never change the rounding mode: the default one rounds halves to even.
+    const long rounded = std::lrint(value);
+    if (rounded < -32768 || rounded > 32767) detail::failBeyondInteger16(value);
+    return static_cast<std::int16_t>(rounded);
 }
 
 // The whole part of the value, rounded down (INT): -0.5 gives -1. Not a number, or beyond

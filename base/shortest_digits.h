@@ -12,7 +12,16 @@ struct ShortestDigits {
     int exponent;
 };
 
+// The same as text, for writers: value = digits[0..size) × 10^exponent. The characters after
+// the digits are room for copies in whole blocks of 16.
+struct ShortestDigitText {
+    char digits[32];
+    int size;
+    int exponent;
+};
+
 // For a finite single other than zero; the sign is not looked at, zero gives 0 × 10^0.
 ShortestDigits shortestDigits(float value);
+ShortestDigitText shortestDigitText(float value);
 
 }  // namespace korav

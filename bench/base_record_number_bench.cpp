@@ -1,6 +1,7 @@
-// The exact record text of singles: the quick writer against the general text it replaces, and
-// once over every single there is (all 2^32 bit patterns, on all cores), the quick writer and
-// reader against the general ones; the sweep reports the patterns that differ (none).
+// The exact record text of singles: the quick writer and reader against the general text and
+// reading they stand for, and once over every single there is (all 2^32 bit patterns, on all
+// cores), the quick writer and reader against the general ones; the sweep reports the patterns
+// that differ (none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +48,30 @@ void GeneralRecordNumbers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stageNumbers().size()));
 }
 BENCHMARK(GeneralRecordNumbers)->Unit(benchmark::kMillisecond);
+
+// The record texts of those numbers, read back.
+const std::vector<std::string>& stageTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> made;
+        for (float value : stageNumbers()) made.push_back(exactRecordNumber(value));
+        return made;
+    }();
+    return texts;
+}
+
+void QuickRecordReadings(benchmark::State& state) {
+    for (auto _ : state)
+        for (const std::string& text : stageTexts()) benchmark::DoNotOptimize(parseRecordSingle(text));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stageTexts().size()));
+}
+BENCHMARK(QuickRecordReadings)->Unit(benchmark::kMillisecond);
+
+void GeneralRecordReadings(benchmark::State& state) {
+    for (auto _ : state)
+        for (const std::string& text : stageTexts()) benchmark::DoNotOptimize(parseSingle(text));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stageTexts().size()));
+}
+BENCHMARK(GeneralRecordReadings)->Unit(benchmark::kMillisecond);
 
 bool sameAsGeneral(std::uint32_t bits) {
     const float value = std::bit_cast<float>(bits);

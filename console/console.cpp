@@ -98,6 +98,10 @@ void Console::setPaletteEntry(int colour, int value) { screen_.setPaletteEntry(c
 
 std::string Console::pollKey() { return device_.waitKey(screen_, passes_.pollPass, Cursor::Hidden); }
 
+PolledKey Console::pollKeys(long long count, const std::function<void(long long pass)>& showPass) {
+    return device_.waitKeyInPasses(screen_, passes_.pollPass, count, showPass);
+}
+
 std::string Console::waitForKey(Cursor cursor) {
     for (;;) {
         std::string key = device_.waitKey(screen_, std::nullopt, cursor);

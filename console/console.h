@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -78,6 +79,10 @@ public:
 
     // Keyboard and time. pollKey is one polling pass: it waits at most one pass length.
     std::string pollKey();
+    // As many as count pollKey passes, ending at the one that finds a key, waited as one run:
+    // the screen stays as it is between them but for what showPass(pass) makes before each pass,
+    // which must not show (see Device::waitKeyInPasses).
+    PolledKey pollKeys(long long count, const std::function<void(long long pass)>& showPass = {});
     // Waits on the keyboard until a key arrives. The terminal's cursor is hidden unless told to
     // show where the screen's cursor stands (a stage shows it on its cursor cell).
     std::string waitForKey(Cursor cursor = Cursor::Hidden);

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,13 @@ struct TerminalUnavailable {
 // keeps it hidden, as the text screen does.
 enum class Cursor { Hidden, Shown };
 
+// What a run of polling passes found: the key ("" when none came) and how many passes the run
+// took, the one that found the key included.
+struct PolledKey {
+    std::string key;
+    long long passes = 0;
+};
+
 // What the console needs of the machine below it: the real terminal, or a script in tests.
 class Device {
 public:
@@ -35,6 +43,13 @@ public:
     // its key string, or "" when none came. The screen is presented before waiting.
     virtual std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
                                 Cursor cursor) = 0;
+    // A run of up to `passes` polling passes of passLength each (the cursor hidden) that ends at
+    // the pass that finds a key. Before each pass showPass(pass), when given, brings the screen
+    // to what it holds at that pass; its changes do not show, so a device that waits the run as
+    // one may bring the screen to the first pass and then to the last only. By default the
+    // passes are waitKey's, one by one.
+    virtual PolledKey waitKeyInPasses(const ScreenModel& screen, std::chrono::nanoseconds passLength,
+                                      long long passes, const std::function<void(long long)>& showPass);
     // Lets the given time pass without reading keys (a run of empty passes).
     virtual void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) = 0;
     // The local time of day as "hh:mm:ss".

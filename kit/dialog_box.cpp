@@ -1,5 +1,6 @@
 #include "kit/dialog_box.h"
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -16,11 +17,12 @@ void printAt(Console& console, int row, int column, int foreground, int backgrou
     console.printText(text);
 }
 
-// Polls until a key is accepted and answers it; Esc leaves the program.
+// Polls until a key is accepted and answers it, the polls waited as one run until a key comes;
+// Esc leaves the program.
 template <typename Accepts>
 std::string pollForAcceptedKey(Console& console, const LeaveProgram& leave, Accepts accepts) {
     for (;;) {
-        std::string key = console.pollKey();
+        std::string key = console.pollKeys(LLONG_MAX).key;
         if (key == key::Esc) leaveProgram(leave);
         if (!key.empty() && accepts(key)) return key;
     }

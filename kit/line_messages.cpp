@@ -11,8 +11,7 @@ LineMessages::LineMessages(Console& console, float tickerDelay, float& tickerDel
 
 long long LineMessages::pollsPerStep() const { return nearestWholePasses(tickerDelay_ + tickerDelayOffset_); }
 
-void LineMessages::readKey(Line line) {
-    const std::string key = console_.pollKey();
+void LineMessages::answerKey(Line line, const std::string& key) {
     if (key.empty()) return;
     if (key == key::Esc) leaveProgram(leave_);
     if (line == Line::Copyright || (key != "+" && key != "-")) welcomeKey = "y";
@@ -21,11 +20,14 @@ void LineMessages::readKey(Line line) {
     if (isLetterKey(key, 'M')) welcomeKey = "m";
 }
 
-void LineMessages::pollOnce() { readKey(Line::Status); }
+void LineMessages::pollOnce() { answerKey(Line::Status, console_.pollKey()); }
 
 void LineMessages::delay(Line line) {
-    const long long polls = pollsPerStep();
-    for (long long poll = 0; poll < polls; ++poll) readKey(line);
+    for (long long polls = pollsPerStep(); polls > 0;) {
+        const PolledKey polled = console_.pollKeys(polls);
+        polls -= polled.passes;
+        answerKey(line, polled.key);
+    }
 }
 
 // Three series of polls; a key other than the speed keys is reported and ends its series.
@@ -34,10 +36,11 @@ void LineMessages::delay(Line line) {
 void LineMessages::pause() {
     const long long polls = nearestWholePasses(stepCounter);
     for (int series = 0; series < 3; ++series) {
-        for (long long poll = 0; poll < polls; ++poll) {
-            const std::string key = console_.pollKey();
-            if (key == key::Esc) leaveProgram(leave_);
-            if (!key.empty() && key != "+" && key != "-") {
+        for (long long left = polls; left > 0;) {
+            const PolledKey polled = console_.pollKeys(left);
+            left -= polled.passes;
+            if (polled.key == key::Esc) leaveProgram(leave_);
+            if (!polled.key.empty() && polled.key != "+" && polled.key != "-") {
                 welcomeKey = "y";
                 break;
             }

@@ -74,7 +74,8 @@ private:
     // Steps k = 2..last on row 1: the text from its k-th character at column 1.
     void scrollOut(std::string_view text, int last);
     void delay(Line line);
-    void readKey(Line line);
+    // What a key read during the steps does.
+    void answerKey(Line line, const std::string& key);
     void pause();
 
     Console& console_;

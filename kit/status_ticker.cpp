@@ -1,6 +1,8 @@
 #include "kit/status_ticker.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "base/checked.h"
 #include "console/keys.h"
@@ -41,13 +43,14 @@ int StatusTicker::drawAnimation() {
     }
 }
 
+// The polls of one step: the speed keys count from the next step on, the number of polls is set.
 void StatusTicker::movingDelay() {
-    long long polls = wholePassesUpTo(tickerDelay);
-    for (long long i = 0; i < polls; ++i) {
-        std::string key = console_.pollKey();
-        if (key == "+" || key == "=")
+    for (long long polls = wholePassesUpTo(tickerDelay); polls > 0;) {
+        const PolledKey polled = console_.pollKeys(polls);
+        polls -= polled.passes;
+        if (polled.key == "+" || polled.key == "=")
             tickerDelay -= 5;
-        else if (key == "-" || key == "_")
+        else if (polled.key == "-" || polled.key == "_")
             tickerDelay += 5;
     }
 }
@@ -184,26 +187,33 @@ bool StatusTicker::watchKey(const std::string& key) {
 }
 
 void StatusTicker::holdWait() {
-    long long passes = wholePassesUpTo(tickerDelay * 150.0f);
-    for (long long pass = 0; pass < passes; ++pass)
-        if (watchKey(console_.pollKey())) return;
+    for (long long passes = wholePassesUpTo(tickerDelay * 150.0f); passes > 0;) {
+        const PolledKey polled = console_.pollKeys(passes);
+        passes -= polled.passes;
+        if (watchKey(polled.key)) return;
+    }
 }
 
 // The count is printed invisibly (blue on blue), so the wait shows nothing; a count that
 // can never be reached (below 2 or not whole) leaves only the keys to end it. The target is a
 // single like every real of the programs; the counter is wide enough never to overflow
-// however long the wait lasts.
+// however long the wait lasts. Each pass prints the next count: the passes wait as one run,
+// and the screen holds the count of the pass the run ended at.
 void StatusTicker::countedWait() {
     const double target = tickerDelay * 50.0f;
     const int row = host_ == TickerHost::Shell ? 2 : 1;
-    long long n = 1;
-    do {
-        ++n;
+    const bool reachable = target >= 2 && target == std::floor(target) && target <= 0x1p62;
+    const long long last = reachable ? static_cast<long long>(target) : LLONG_MAX;
+    auto showCount = [&](long long n) {
         console_.setColors(1, 1);
         console_.moveCursor(row, 10);
         console_.printLine(static_cast<int>(std::min<long long>(n, INT_MAX)));
-        if (watchKey(console_.pollKey())) return;
-    } while (static_cast<double>(n) != target);
+    };
+    for (long long counted = 1; counted < last;) {
+        const PolledKey polled = console_.pollKeys(last - counted, [&](long long pass) { showCount(counted + pass); });
+        counted += polled.passes;
+        if (watchKey(polled.key)) return;
+    }
 }
 
 void StatusTicker::messageCycle(std::string_view text) {

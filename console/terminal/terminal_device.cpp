@@ -38,6 +38,8 @@ constexpr int ScreenColumns = ScreenModel::Columns;
 // How long to wait for the rest of a character or key sequence that has begun to arrive.
 constexpr int ContinuationMilliseconds = 10;
 constexpr std::chrono::nanoseconds PollBatch = std::chrono::milliseconds(25);
+// A run of passes longer than this (a century) is waited in runs of this length.
+constexpr std::chrono::nanoseconds LongestRun = std::chrono::hours(24 * 365 * 100);
 // Fewer than curses can queue: the rest stays with the terminal until curses has taken these.
 constexpr std::size_t WaitingBytesAtOnce = 64;
 
@@ -544,8 +546,9 @@ std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std
     // Short polling passes are not waited one by one: their time is owed and slept in one
     // wait once it adds up to a batch (a key that comes meanwhile ends the wait at once).
     // The counts and the pace stay as they are, a key still wakes the wait at once, and a
-    // waiting program wakes some forty times a second instead of a thousand.
-    if (atMost && *atMost < PollBatch && pending_.empty() && !cursesMayHoldInput_) {
+    // waiting program wakes some forty times a second instead of a thousand. A poll of no length
+    // owes nothing and looks at the keyboard each time.
+    if (atMost && *atMost > 0ns && *atMost < PollBatch && pending_.empty() && !cursesMayHoldInput_) {
         owedWait_ += *atMost;
         // A new picture is given its time on the screen before the next one is drawn.
         std::uint64_t framesBefore = shownFrames_;
@@ -565,6 +568,51 @@ std::string TerminalDevice::waitKey(const ScreenModel& screen, std::optional<std
         }
         present(screen);  // after a resize or a resume
         if (deadline && Clock::now() >= *deadline) return "";
+    }
+}
+
+// The run is one wait: first the time owed by earlier short passes (a key in that time falls on
+// the first pass), then the passes themselves; a key ends the run at the pass it came in. The
+// screen is brought to the first pass before it is shown and to the last pass at the end, its
+// passes between showing nothing different.
+PolledKey TerminalDevice::waitKeyInPasses(const ScreenModel& screen, std::chrono::nanoseconds passLength,
+                                          long long passes, const std::function<void(long long)>& showPass) {
+    if (passes <= 0) return {"", 0};
+    auto show = [&](long long pass) {
+        if (showPass) showPass(pass);
+    };
+    checkUsable();
+    if (mode_ == Mode::Plain) enterFullScreen();
+    if (mode_ != Mode::FullScreen) {
+        show(passes);
+        return {"", passes};
+    }
+    if (passLength > 0ns) passes = std::min(passes, static_cast<long long>(LongestRun / passLength));
+    show(1);
+    const Clock::time_point start = Clock::now() + std::chrono::duration_cast<Clock::duration>(owedWait_);
+    owedWait_ = 0ns;
+    const Deadline deadline = start + std::chrono::duration_cast<Clock::duration>(passLength * passes);
+    auto passAt = [&](Clock::time_point arrival) {
+        if (arrival <= start || passLength <= 0ns) return 1LL;
+        return std::min(passes, static_cast<long long>((arrival - start) / passLength) + 1);
+    };
+    setCursorVisible(false);
+    present(screen);
+    for (;;) {
+        std::optional<Input> input = nextInput(deadline);
+        if (input) {
+            const Clock::time_point arrival = Clock::now();
+            if (auto key = decode(*input)) {
+                const long long pass = passAt(arrival);
+                show(pass);
+                return {*key, pass};
+            }
+        }
+        present(screen);  // after a resize or a resume
+        if (Clock::now() >= *deadline) {
+            show(passes);
+            return {"", passes};
+        }
     }
 }
 

@@ -30,6 +30,8 @@ public:
     void present(const ScreenModel& screen) override;
     std::string waitKey(const ScreenModel& screen, std::optional<std::chrono::nanoseconds> atMost,
                         Cursor cursor) override;
+    PolledKey waitKeyInPasses(const ScreenModel& screen, std::chrono::nanoseconds passLength, long long passes,
+                              const std::function<void(long long)>& showPass) override;
     void idle(const ScreenModel& screen, std::chrono::nanoseconds duration) override;
     std::string timeOfDay() override;
     // Runs $KORAV_PRINTER (split at blanks) or lp with the copy on its standard input.

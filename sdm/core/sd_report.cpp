@@ -20,22 +20,13 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
-// The nearest whole number, halves to the even one (nearbyint in the default rounding, without
-// its cost of saving and restoring the floating-point state): below 2^52 the addition of 2^52
-// leaves no fraction bits and rounds to even.
-double nearestWholeNumber(double value) {
-    constexpr double noFractionBits = 0x1p52;
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < noFractionBits)) return value;
-    return std::copysign((magnitude + noFractionBits) - noFractionBits, value);
-}
-
 }  // namespace
 
 float roundedToFourDecimals(float value) {
     // A single times 10 000 is exact in double arithmetic (24 + 10 bits of significand, the rest
-    // a power of two), so the halves are true halves.
-    const long double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
+    // a power of two), so the halves are true halves; rint takes them to the even whole number
+    // in the default rounding mode, which the programs never change.
+    const long double tenThousandths = std::rint(static_cast<double>(value) * 10000.0);
     return storeSingle(tenThousandths / 10000.0L);
 }
 
@@ -71,7 +62,7 @@ bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std:
 // N / 10^4 lies within 0.04 ten-thousandths of it, so the field shows N's digits and N's sign:
 // the field is written from N. Larger values take the rounded single.
 void appendFourDecimals(std::string& line, const Picture& picture, float value) {
-    const double tenThousandths = nearestWholeNumber(static_cast<double>(value) * 10000.0);
+    const double tenThousandths = std::rint(static_cast<double>(value) * 10000.0);
     const double magnitude = std::fabs(tenThousandths);
     if (magnitude < 1e6 &&
         picture.appendScaled(line, static_cast<std::uint64_t>(magnitude), std::signbit(tenThousandths)))

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "base/cp866.h"
 #include "base/failure.h"
@@ -58,6 +61,29 @@ TEST_F(ConsoleTest, OnlyLineInputShowsTheCursor) {
     EXPECT_EQ(device.cursorShownWaits(), 0) << "a poll and a wait for any key keep the cursor hidden";
     EXPECT_EQ(console.inputInteger(), 7);
     EXPECT_EQ(device.cursorShownWaits(), 2) << "each key of the typed line";
+}
+
+// A run of polls is the same as that many polls one by one: the scripted key ends it at its pass,
+// each pass sees the screen its showPass made, and the empty passes take their virtual time.
+TEST_F(ConsoleTest, ARunOfPollsEndsAtThePassThatFindsAKey) {
+    device.key("x", 4);
+    std::vector<std::string> seen;
+    device.observe([&](const ScreenModel& screen) { seen.push_back(screen.rowText(1).substr(0, 2)); });
+    auto showPass = [&](long long pass) {
+        console.moveCursor(1, 1);
+        console.printText(std::to_string(pass));
+    };
+    const PolledKey polled = console.pollKeys(10, showPass);
+    EXPECT_EQ(polled.key, "x");
+    EXPECT_EQ(polled.passes, 5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 ", "2 ", "3 ", "4 ", "5 "}));
+    EXPECT_EQ(device.virtualTime(), std::chrono::milliseconds(4));
+    const PolledKey empty = console.pollKeys(3);
+    EXPECT_EQ(empty.key, "");
+    EXPECT_EQ(empty.passes, 3);
+    EXPECT_EQ(device.polls(), 8);
+    EXPECT_EQ(console.pollKeys(0).passes, 0);
+    EXPECT_EQ(device.polls(), 8);
 }
 
 // A refused text is answered by "Redo from start" on the row below and a new "? " in its place;

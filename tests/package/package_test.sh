@@ -1,8 +1,9 @@
 #!/bin/bash
-# The lab package: cpack makes the Debian package from the build, and it holds the launcher, the
-# installer, the programs that were built and the manual page under /usr, and nothing else (no
-# console demo), and the student's guide. The installer and the manual page work from the
-# unpacked package.
+# The two packages: cpack makes them from the build. The lab package korav holds the launcher,
+# the installer, the programs that were built, the manual page and the student's guide under
+# /usr, and nothing else (no console demo, no korav-check: the students' machines get no answer
+# key); the teacher's package korav-teacher holds korav-check and its manual page alone. The
+# installer and the manual pages work from the unpacked packages.
 # Usage: bash package_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
@@ -17,26 +18,35 @@ trap 'rm -rf "$work"' EXIT
     fail "cpack failed: $(tail -20 "$work/cpack.log")"
 package=$(ls "$work"/out/korav_*.deb 2>/dev/null | head -n 1)
 [ -n "$package" ] || fail "no korav_*.deb was made: $(ls "$work/out")"
+teacher_package=$(ls "$work"/out/korav-teacher_*.deb 2>/dev/null | head -n 1)
+[ -n "$teacher_package" ] || fail "no korav-teacher_*.deb was made: $(ls "$work/out")"
 
-dpkg-deb -c "$package" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort >"$work/files"
-expected=(/usr/bin/korav /usr/bin/korav-setup /usr/bin/korav-check /usr/libexec/korav/main
+# The package holds the paths named and the folders that hold them, nothing else.
+holds_exactly() {
+    local deb=$1 path wanted
+    shift
+    dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | sort >"$work/files"
+    for path in "$@"; do
+        grep -qx -- "$path" "$work/files" || fail "$(basename "$deb") lacks $path; it holds: $(cat "$work/files")"
+    done
+    while read -r path; do
+        [ -z "$path" ] && continue
+        case " $* " in *" $path "*) continue ;; esac
+        for wanted in "$@"; do
+            [[ $wanted == "$path"/* ]] && continue 2
+        done
+        fail "$(basename "$deb") holds $path, which does not belong in it"
+    done <"$work/files"
+}
+expected=(/usr/bin/korav /usr/bin/korav-setup /usr/libexec/korav/main
           /usr/share/man/man1/korav.1.gz /usr/share/man/man1/korav-setup.1.gz
-          /usr/share/man/man1/korav-check.1.gz /usr/share/doc/korav/READ.ME)
+          /usr/share/doc/korav/READ.ME)
 for program in sdm dpm; do
     [ -x "$build/libexec/$program" ] && expected+=("/usr/libexec/korav/$program")
 done
-for path in "${expected[@]}"; do
-    grep -qx -- "$path" "$work/files" || fail "the package lacks $path; it holds: $(cat "$work/files")"
-done
-# Nothing but those files and the folders that hold them.
-while read -r path; do
-    [ -z "$path" ] && continue
-    case " ${expected[*]} " in *" $path "*) continue ;; esac
-    for wanted in "${expected[@]}"; do
-        [[ $wanted == "$path"/* ]] && continue 2
-    done
-    fail "the package holds $path, which does not belong in it"
-done <"$work/files"
+holds_exactly "$package" "${expected[@]}"
+holds_exactly "$teacher_package" /usr/bin/korav-check /usr/share/man/man1/korav-check.1.gz
+[ "$(dpkg-deb -f "$teacher_package" Package)" = korav-teacher ] || fail "the teacher's package is not named korav-teacher"
 
 [ "$(dpkg-deb -f "$package" Package)" = korav ] || fail "the package is not named korav"
 dpkg-deb -f "$package" Depends | grep -q ncurses || fail "the package does not depend on ncurses: $(dpkg-deb -f "$package" Depends)"
@@ -67,5 +77,12 @@ if command -v man >/dev/null; then
     grep -q "/usr/share/doc/korav/READ.ME" <<<"$page" || fail "the manual page does not name the guide READ.ME"
     page=$(LC_ALL=C.UTF-8 man -l "$work/root/usr/share/man/man1/korav-setup.1.gz" 2>&1)
     grep -q "korav-setup" <<<"$page" || fail "korav-setup(1) does not lead to the manual page"
+    dpkg-deb -x "$teacher_package" "$work/teacher"
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/teacher/usr/share/man/man1/korav-check.1.gz" 2>"$work/man.err")
+    [ ! -s "$work/man.err" ] || fail "korav-check(1) has warnings: $(cat "$work/man.err")"
+    for section in NAME SYNOPSIS COMMANDS "EXIT STATUS" EXAMPLES; do
+        grep -q "^$section" <<<"$page" || fail "korav-check(1) has no $section section"
+    done
 fi
-echo "PASS: $(basename "$package") holds $(grep -c . "$work/files") paths, the programs and the manual page"
+"$work/teacher/usr/bin/korav-check" --help >/dev/null || fail "the packaged korav-check does not run"
+echo "PASS: $(basename "$package") holds the programs and the manual page, $(basename "$teacher_package") korav-check and its own"

@@ -171,6 +171,17 @@ void ReplacementFile::write(std::string_view bytes) {
         wholeLength_.store(whole);
 }
 
+void ReplacementFile::setMode(mode_t mode) {
+    if (::fchmod(fd_, mode) != 0) throw fileFailure(failure::PathFileAccessError, path_, errno);
+}
+
+void ReplacementFile::writeOutAndSync() {
+    if (finished_) throw fileFailure(failure::DeviceIoError, path_, EBADF);
+    flush();
+    if (writeError_ == 0 && ::fsync(fd_) != 0) writeError_ = errno;
+    if (writeError_ != 0) throw fileFailure(failure::DeviceIoError, path_, writeError_);
+}
+
 void ReplacementFile::putInPlace() {
     if (finished_) return;
     finished_ = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "base/failure.h"
 
 namespace korav {
@@ -48,6 +50,12 @@ public:
     // Failure 57 when the bytes cannot be written, or the file is already in place; every later
     // write fails the same way.
     void write(std::string_view bytes);
+    // Gives the new file this mode (the permission bits) before it is put in place: failure 75
+    // when it cannot.
+    void setMode(mode_t mode);
+    // Writes out what is buffered and syncs it, so that putInPlace has only the rename left to
+    // do: failure 57 as write when the bytes cannot reach the disk.
+    void writeOutAndSync();
     // Writes out the rest and renames the file over its name. A file whose writing failed is put
     // in place with the whole lines that reached it (KeepWholeLines) or dropped (KeepOldFile).
     // Failure 57 or 75 when the file cannot be completed or renamed.

@@ -5,6 +5,7 @@
 
 #include "base/checked.h"
 #include "base/cp866.h"
+#include "check/core/output_files.h"
 #include "check/core/text_numbers.h"
 #include "check/core/work_summary.h"
 
@@ -141,7 +142,7 @@ PlotPoint allocationPoint(const Allocation& allocation, bool byCost, const std::
 
 std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language,
                          const std::string& ownStyle) {
-    return "<!DOCTYPE html>\n<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+    return std::string(pageStart) + "<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
            escapedHtml(title) + "</title>\n<style>" + style + ownStyle + "</style>\n</head>\n<body>\n<h1>" + escapedHtml(title) +
            "</h1>\n" + body + "</body>\n</html>\n";
 }

@@ -403,9 +403,11 @@ std::string keyPage(const std::vector<LabVariant>& variants) {
 int runVariantsCommand(const VariantsRequest& request, std::string& out, std::string& errors) {
     try {
         std::vector<LabVariant> variants = makeVariants(request);
-        writeOutputFiles(request.outDirectory, {{"variants.html", worksheetPage(variants), pageStart},
-                                                {"key.html", keyPage(variants), pageStart},
-                                                {"variants.csv", variantsCsv(variants), variantsCsvHeader}});
+        // The key and the table hold the answers: for the teacher's eyes alone.
+        writeOutputFiles(request.outDirectory,
+                         {{"variants.html", worksheetPage(variants), pageStart},
+                          {"key.html", keyPage(variants), pageStart, Readers::OwnerOnly},
+                          {"variants.csv", variantsCsv(variants), variantsCsvHeader, Readers::OwnerOnly}});
         out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
                ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
         return 0;

@@ -4,6 +4,7 @@
 #include "base/cp866.h"
 #include "check/core/command_line.h"
 #include "check/core/dp_report_reader.h"
+#include "check/core/output_files.h"
 #include "check/core/sd_check.h"
 #include "sd_report_fixture.h"
 #include "test_support.h"
@@ -225,7 +226,7 @@ TEST(CheckCommand, PageReplacesALinkAtItsName) {
     testing::writeFile("ivanov.sav",
                        testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt"));
     for (bool dangling : {false, true}) {
-        testing::LinkedOutsideFile earlier("page.html", dangling, "<!DOCTYPE html>\n<p>an earlier page</p>\n");
+        testing::LinkedOutsideFile earlier("page.html", dangling, std::string(pageStart) + "<p>an earlier page</p>\n");
         EXPECT_EQ(run({"--html", "page.html", "ivanov.sav"}).status, 0);
         earlier.expectReplaced(dangling);
         EXPECT_NE(testing::fileContent("page.html").find("<svg"), std::string::npos);

@@ -1,0 +1,55 @@
+#include "base/ending_signals.h"
+
+#include <pthread.h>
+
+#include "base/replacement_file.h"
+
+namespace korav {
+
+namespace {
+
+constexpr int heldSignals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+
+// Room for the handler when the stack itself overflowed.
+alignas(16) char alternateStack[64 * 1024];
+
+void onEndingSignal(int signal) {
+    ReplacementFile::finishAllOnSignal();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    // Delivered with the default action as soon as this handler returns.
+    ::raise(signal);
+}
+
+}  // namespace
+
+void finishFilesOnEndingSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onEndingSignal;
+    // One handler at a time: a second signal waits until the first has finished the files.
+    sigemptyset(&action.sa_mask);
+    for (int signal : heldSignals) sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_ONSTACK;
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(signal, &action, nullptr);
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : heldSignals) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+}  // namespace korav

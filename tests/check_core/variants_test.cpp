@@ -149,8 +149,11 @@ bool twoDecimals(const std::string& text) {
 
 // What a student types and works by hand, and no two variants alike in data or answer.
 TEST(LabVariants, DataToWorkByHandDistinctInDataAndAnswer) {
+    // Seed 1 with the weight limit gives candidates whose final stage ties four times in 30.
+    VariantsRequest ties = dpRequest(ConstraintKind::Weight, 3, 6);
+    ties.seed = 1;
     for (const VariantsRequest& r : {dpRequest(ConstraintKind::Cost, 3, 3), dpRequest(ConstraintKind::CostAndWeight, 3, 6),
-                                     dpRequest(ConstraintKind::Weight, 6, 6), sdRequest(TaskKind::MinCost, 3, 5),
+                                     dpRequest(ConstraintKind::Weight, 6, 6), ties, sdRequest(TaskKind::MinCost, 3, 5),
                                      sdRequest(TaskKind::MaxReliability, 3, 3)}) {
         std::vector<LabVariant> variants = makeVariants(r);
         ASSERT_EQ(variants.size(), 30u);

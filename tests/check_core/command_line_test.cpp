@@ -46,6 +46,9 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     EXPECT_NE(weighed.out.find("best row of the table (step 1): 1 1 2  reliability 0.5400  cost 85  weight 6\n"),
               std::string::npos);
     EXPECT_NE(weighed.out.find("the best row of the table is 0.0900 below in reliability (14.29 %)"), std::string::npos);
+    // Tied best cells: the key says that either is right.
+    Outcome tied = run({"--solve", "--cost-limit", "60", "--weight-limit", "60", "0.5:1:1", "0.75:10:20", "0.75:20:10"});
+    EXPECT_NE(tied.out.find("stage 2 (final), best cells (either is right): (1, 29) (2, 9)\n"), std::string::npos) << tied.out;
     Outcome tooLight = run({"--solve", "--cost-limit", "105", "--weight-limit", "4.5", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
     EXPECT_NE(tooLight.out.find("best row of the table: none within the weight limit\n"), std::string::npos)
         << tooLight.out;

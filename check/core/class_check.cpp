@@ -75,6 +75,8 @@ void takeCheck(WorkOutcome& work, const FileCheck& check, const std::vector<LabV
     if (!work.variant) {
         ++work.mistakes;
         work.why = "the data are of no variant";
+    } else if (!work.pageText.empty()) {
+        work.pageText = pageNamingVariant(work.pageText, *work.variant);
     }
 }
 

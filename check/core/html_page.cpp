@@ -320,6 +320,14 @@ std::string plotLegend(const std::string& choice) {
 
 }  // namespace
 
+std::string pageNamingVariant(const std::string& page, int variant) {
+    std::string named = page;
+    std::size_t heading = named.find("</h1>\n");
+    if (heading != std::string::npos)
+        named.insert(heading + 6, "<p class=\"variant\">Variant " + std::to_string(variant) + "</p>\n");
+    return named;
+}
+
 std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary) {
     std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n" + legend;
     for (std::size_t t = 0; t < file.stages.size(); ++t) body += matrixTable(file.stages[t], check.stages[t], check);

@@ -39,8 +39,12 @@ void finishFilesOnEndingSignals() {
     sigemptyset(&action.sa_mask);
     for (int signal : heldSignals) sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_ONSTACK;
-    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        // A signal ignored from the start (nohup, a job in the background) stays ignored.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 EndingSignalsHeld::EndingSignalsHeld() {

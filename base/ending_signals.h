@@ -8,7 +8,7 @@ namespace korav {
 
 // Installs the handlers once: SIGINT, SIGTERM, SIGQUIT, SIGHUP and the fatal signals finish
 // every file still being written (see ReplacementFile::finishAllOnSignal) and end the program
-// by the same signal.
+// by the same signal. A signal ignored when the program starts stays ignored.
 void finishFilesOnEndingSignals();
 
 // While it lives, SIGINT, SIGTERM, SIGQUIT and SIGHUP wait; they are delivered once it ends.

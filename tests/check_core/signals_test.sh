@@ -41,7 +41,8 @@ checked_after_signal() {
     cmp -s "$TEST_DIR/now" "$TEST_DIR/first" || cmp -s "$TEST_DIR/now" "$TEST_DIR/second.sums" ||
         fail "variants left a mixed set"
 }
-for signal in INT TERM; do ended_at_moments 40 1500 "$signal" "$CHECK" variants --method dpm --count 30 --seed 2 --out "$TEST_DIR/lab"; done
+# A job in the background ignores INT and QUIT: TERM and HUP end it.
+for signal in TERM HUP; do ended_at_moments 40 1500 "$signal" "$CHECK" variants --method dpm --count 30 --seed 2 --out "$TEST_DIR/lab"; done
 
 checked_after_signal() {
     [ -z "$(stray "$TEST_DIR/class")" ] || fail "the class check left $(stray "$TEST_DIR/class")"
@@ -51,7 +52,17 @@ checked_after_signal() {
         [ -f "$TEST_DIR/class/$link" ] || fail "class.html links $link, which is not there"
     done
 }
-for signal in INT TERM HUP; do ended_at_moments 40 2500 "$signal" "$CHECK" class --out "$TEST_DIR/class" ./*; done
+for signal in TERM HUP; do ended_at_moments 40 2500 "$signal" "$CHECK" class --out "$TEST_DIR/class" ./*; done
+
+# A signal ignored from the start (nohup) stays ignored.
+(
+    trap '' HUP
+    exec "$CHECK" variants --method dpm --count 30 --seed 3 --out "$TEST_DIR/nohup" >/dev/null
+) &
+pid=$!
+sleep 0.01
+kill -HUP "$pid" 2>/dev/null || true
+wait "$pid" || fail "korav-check under nohup was ended by a hangup"
 
 mkdir "$TEST_DIR/setup"
 cd "$TEST_DIR/setup"
@@ -59,5 +70,5 @@ checked_after_signal() {
     [ -z "$(stray .)" ] || fail "korav-setup left $(stray .)"
     rm -f korav.cfg READ.ME setup.cfg
 }
-for signal in INT TERM; do ended_at_moments 60 40 "$signal" "$SETUP"; done
+for signal in TERM HUP; do ended_at_moments 100 200 "$signal" "$SETUP"; done
 echo "ok"

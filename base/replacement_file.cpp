@@ -208,6 +208,10 @@ void ReplacementFile::complete() {
     if (int error = completeWriting(); error != 0) throw fileFailure(failure::DeviceIoError, path_, error);
 }
 
+void ReplacementFile::setMode(mode_t mode) {
+    if (::fchmod(fd_, mode) != 0) throw fileFailure(failure::PathFileAccessError, path_, errno);
+}
+
 void ReplacementFile::putInPlace() {
     if (finished_) return;
     finished_ = true;

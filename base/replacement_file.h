@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "base/failure.h"
 
 namespace korav {
@@ -48,6 +50,9 @@ public:
     // Failure 57 when the bytes cannot be written, or the file is already in place; every later
     // write fails the same way.
     void write(std::string_view bytes);
+    // Gives the new file this mode (the permission bits) before it is put in place: failure 75
+    // when it cannot.
+    void setMode(mode_t mode);
     // Writes out the rest and sends it to the disk; the file stays beside its name (readBack reads
     // it, a signal or the destructor finish it as whenUnfinished says) until putInPlace. Failure
     // 57 when it cannot be written; later writes fail.

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ending_signals.h"
 #include "base/record_line.h"
 #include "base/replacement_file.h"
 #include "scripts/read_me.h"
@@ -21,8 +22,10 @@ enum class Outcome { Written, Kept, Failed };
 
 // The content goes into a file of its own beside the name, which is then linked to the name:
 // the link is refused when anything stands there, so nothing is ever replaced or written
-// through, and the name never shows a half-written file.
+// through, and the name never shows a half-written file. The ending signals wait meanwhile, so
+// that the file of its own is gone when the program ends.
 Outcome writeIfMissing(const std::string& name, std::string_view content) {
+    korav::EndingSignalsHeld held;
     const std::string temporary = name + ".new" + std::to_string(::getpid());
     try {
         korav::replaceFile(temporary, content);
@@ -51,10 +54,13 @@ bool report(const char* name, Outcome outcome, const char* written) {
 }  // namespace
 
 int main() {
+    korav::finishFilesOnEndingSignals();
     constexpr float defaultTickerDelay = 35;
     constexpr float noSpeedOffset = 0;
     bool done = true;
     try {
+        // A few bytes: the signals wait, so that no new file is left however the program ends.
+        korav::EndingSignalsHeld held;
         korav::replaceFile("setup.cfg", korav::recordLine({defaultTickerDelay}));
         std::puts("korav-setup: setup.cfg written (ticker delay 35)");
     } catch (const korav::Failure& failure) {

@@ -2,10 +2,12 @@
 // variants of a lab and the check of a group.
 #include <iostream>
 
+#include "base/ending_signals.h"
 #include "base/failure.h"
 #include "check/core/commands/command_line.h"
 
 int main(int argc, char** argv) {
+    korav::finishFilesOnEndingSignals();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     korav::CheckCommand command;
     try {

@@ -182,7 +182,8 @@ std::string keyStageLines(const AnswerKey& key) {
         else
             for (std::size_t c = 0; c < stage.cells.size(); ++c)
                 if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
-        out += "stage " + std::to_string(stage.ordinal) + (final ? " (final), best cell:" : ", dominating sequence:") +
+        const char* finalCells = listed.size() > 1 ? " (final), best cells (either is right):" : " (final), best cell:";
+        out += "stage " + std::to_string(stage.ordinal) + (final ? finalCells : ", dominating sequence:") +
                (listed.empty() ? std::string(" none") : places(listed)) + "\n";
     }
     return out;

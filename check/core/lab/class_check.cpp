@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <span>
 
 #include "base/failure.h"
 #include "check/core/reading/dp_report_reader.h"
@@ -74,6 +75,8 @@ void takeCheck(WorkOutcome& work, const FileCheck& check, const std::vector<LabV
     if (!work.variant) {
         ++work.mistakes;
         work.why = "the data are of no variant";
+    } else if (!work.pageText.empty()) {
+        work.pageText = pageNamingVariant(work.pageText, *work.variant);
     }
 }
 
@@ -125,6 +128,26 @@ WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::st
 }
 
 }  // namespace
+
+void makePageNamesUnique(std::vector<StudentOutcome>& students) {
+    constexpr std::string_view pageEnd = ".check.html";
+    std::set<std::string> natural, given;
+    for (const StudentOutcome& student : students)
+        for (const WorkOutcome& work : student.works)
+            if (!work.page.empty()) natural.insert(work.page);
+    for (StudentOutcome& student : students)
+        for (WorkOutcome& work : student.works) {
+            if (work.page.empty() || given.insert(work.page).second) continue;
+            const std::string stem = work.page.substr(0, work.page.size() - pageEnd.size());
+            for (int suffix = 2;; ++suffix) {
+                std::string name = stem + "-" + std::to_string(suffix) + std::string(pageEnd);
+                if (!natural.count(name) && given.insert(name).second) {
+                    work.page = std::move(name);
+                    break;
+                }
+            }
+        }
+}
 
 StudentOutcome checkStudent(const std::string& directory, const std::vector<LabVariant>* variants,
                             const GivenLimits& limits) {
@@ -286,12 +309,20 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
         std::vector<StudentOutcome> students;
         for (const std::string& directory : request.studentDirectories)
             students.push_back(checkStudent(directory, variants ? &*variants : nullptr, request.limits));
-        std::vector<OutputFile> files{{"class.html", classPage(students), pageStart},
-                                      {"class.csv", classCsv(students), classCsvHeader}};
-        for (const StudentOutcome& student : students)
-            for (const WorkOutcome& work : student.works)
-                if (!work.page.empty()) files.push_back({work.page, work.pageText, pageStart});
-        writeOutputFiles(request.outDirectory, files);
+        makePageNamesUnique(students);
+        // The students' pages first, one by one, and the table that links them last, so that a
+        // run cut short by a signal or a full disk leaves no table linking pages that are not there.
+        std::vector<OutputFile> files;
+        for (StudentOutcome& student : students)
+            for (WorkOutcome& work : student.works)
+                if (!work.page.empty()) files.push_back({work.page, std::move(work.pageText), pageStart});
+        const std::size_t pageCount = files.size();
+        files.push_back({"class.html", classPage(students), pageStart});
+        files.push_back({"class.csv", classCsv(students), classCsvHeader});
+        prepareOutputDirectory(request.outDirectory, files);
+        std::span<const OutputFile> all(files);
+        for (std::size_t page = 0; page < pageCount; ++page) writeFileSet(request.outDirectory, all.subspan(page, 1));
+        writeFileSet(request.outDirectory, all.subspan(pageCount));
         out += studentLines(students);
         int right = 0, unreadable = 0;
         for (const StudentOutcome& student : students) {
@@ -299,7 +330,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             unreadable += student.unreadable();
         }
         int mistaken = static_cast<int>(students.size()) - right - unreadable;
-        out += "\n" + std::to_string(students.size()) + " students: " + std::to_string(right) + " right, " +
+        out += "\n" + std::to_string(students.size()) + (students.size() == 1 ? " student: " : " students: ") + std::to_string(right) + " right, " +
                std::to_string(mistaken) + " with mistakes, " + std::to_string(unreadable) +
                " unreadable or without work; the table is " + (fs::path(request.outDirectory) / "class.html").string() + "\n";
         return unreadable > 0 ? 2 : mistaken > 0 ? 1 : 0;

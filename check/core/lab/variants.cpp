@@ -21,9 +21,15 @@ namespace korav {
 
 const char* const variantsCsvHeader =
     "variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,"
-    "answer_cost,answer_weight,optimum_counts,optimum_reliability";
+    "answer_cost,answer_weight,optimum_counts,optimum_reliability,optimum_cost,optimum_weight,gap";
 
 namespace {
+
+// A table written before the optimum's cost, weight and gap were added has the first 13 columns;
+// every table begins as it does.
+const std::string earlierVariantsCsvHeader =
+    std::string(variantsCsvHeader).substr(0, std::string(variantsCsvHeader).find(",optimum_cost"));
+constexpr std::size_t earlierVariantsCsvFields = 13, variantsCsvFields = 16;
 
 // The engine is fixed by the standard and the mapping onto a range is our own, so that a seed
 // gives the same variants with every standard library.
@@ -97,6 +103,10 @@ bool fitsTheLab(const LabVariant& v) {
         return v.key.descent.failure.empty() && !rows.empty() && rows.back().step >= 6 && rows.back().step <= 25;
     }
     if (!v.key.stagesNote.empty()) return false;
+    // A variant is one answer: the final stage has one best cell, not several of the same summed
+    // failure probability that trace back to different counts.
+    const KeyStage& last = v.key.stages.back();
+    if (leastFailureCells(last.cells, last.verdicts).size() != 1) return false;
     // Under both limits each of them rules out cells that the other lets in.
     if (v.data.costLimit && v.data.weightLimit) {
         bool costRules = false, weightRules = false;
@@ -146,6 +156,13 @@ std::string joined(const std::vector<std::string>& fields) {
     return line;
 }
 
+// The method's gap to the optimum, as the class check shows a student's.
+std::string gapText(const LabVariant& v) {
+    if (!v.key.optimum || !v.answer) return "";
+    if (v.method == LabMethod::DynamicProgramming) return reliabilityGapText(*v.key.optimum, *v.answer);
+    return sdGapText(*v.key.descentTask, SdAnswer{v.key.front, v.key.optimum, v.key.descentBestRow});
+}
+
 [[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
 
 }  // namespace
@@ -193,9 +210,14 @@ std::vector<LabVariant> makeVariants(const VariantsRequest& request) {
         v.number = static_cast<int>(made.size()) + 1;
         made.push_back(std::move(v));
     }
-    if (static_cast<int>(made.size()) < request.count)
+    if (static_cast<int>(made.size()) < request.count) {
+        const int most = request.method == LabMethod::DynamicProgramming ? 6 : 5;
         refuse("the ranges give only " + std::to_string(made.size()) + " variants of distinct data and answers, not " +
-               std::to_string(request.count) + "; ask for fewer or allow more subsystems (--subsystems)");
+               std::to_string(request.count) + "; ask for fewer" +
+               (request.mostSubsystems < most ? " or allow more subsystems (--subsystems " +
+                                                    std::to_string(request.fewestSubsystems) + "-" + std::to_string(most) + ")"
+                                              : std::string()));
+    }
     return made;
 }
 
@@ -211,6 +233,9 @@ std::string variantsCsv(const std::vector<LabVariant>& variants) {
         fields.push_back(v.answer && dp ? shortNumber(v.answer->weight) : "");
         fields.push_back(v.key.optimum ? elementList(v.key.optimum->elements) : "");
         fields.push_back(v.key.optimum ? fixedNumber(v.key.optimum->reliability, 4) : "");
+        fields.push_back(v.key.optimum ? shortNumber(v.key.optimum->cost) : "");
+        fields.push_back(v.key.optimum && dp ? shortNumber(v.key.optimum->weight) : "");
+        fields.push_back(gapText(v));
         out += joined(fields) + "\n";
     }
     return out;
@@ -218,8 +243,10 @@ std::string variantsCsv(const std::vector<LabVariant>& variants) {
 
 std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName) {
     std::vector<std::string> lines = textLines(text);
-    if (lines.empty() || lines.front() != variantsCsvHeader)
+    // A table written before the optimum's cost, weight and gap were added reads as well.
+    if (lines.empty() || (lines.front() != variantsCsvHeader && lines.front() != earlierVariantsCsvHeader))
         failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
+    const std::size_t fieldCount = lines.front() == variantsCsvHeader ? variantsCsvFields : earlierVariantsCsvFields;
     std::vector<LabVariant> variants;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
@@ -229,7 +256,8 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             if (c == ',') fields.emplace_back();
             else fields.back() += c;
         }
-        if (fields.size() != 13) failAtLine(failure::DeviceIoError, fileName, line, "not the 13 fields of a variant");
+        if (fields.size() != fieldCount)
+            failAtLine(failure::DeviceIoError, fileName, line, "not the " + std::to_string(fieldCount) + " fields of a variant");
         try {
             Variant data;
             auto number = [&](const std::string& field) -> std::optional<float> {
@@ -393,9 +421,11 @@ std::string keyPage(const std::vector<LabVariant>& variants) {
 int runVariantsCommand(const VariantsRequest& request, std::string& out, std::string& errors) {
     try {
         std::vector<LabVariant> variants = makeVariants(request);
-        writeOutputFiles(request.outDirectory, {{"variants.html", worksheetPage(variants), pageStart},
-                                                {"key.html", keyPage(variants), pageStart},
-                                                {"variants.csv", variantsCsv(variants), variantsCsvHeader}});
+        // The key and the table hold the answers: for the teacher's eyes alone.
+        writeOutputFiles(request.outDirectory,
+                         {{"variants.html", worksheetPage(variants), pageStart},
+                          {"key.html", keyPage(variants), pageStart, Readers::OwnerOnly},
+                          {"variants.csv", variantsCsv(variants), earlierVariantsCsvHeader, Readers::OwnerOnly}});
         out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
                ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
         return 0;

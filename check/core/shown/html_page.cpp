@@ -5,6 +5,7 @@
 
 #include "base/checked.h"
 #include "base/cp866.h"
+#include "check/core/shown/output_files.h"
 #include "check/core/shown/text_numbers.h"
 #include "check/core/shown/work_summary.h"
 
@@ -30,13 +31,15 @@ constexpr const char* style = R"(
 body { font-family: sans-serif; margin: 1.5em; color: #222; }
 pre.summary { background: #f4f4f4; padding: 0.8em; }
 table.matrix { border-collapse: collapse; font: 12px monospace; margin-bottom: 1.5em; }
-table.matrix td, table.matrix th { border: 1px solid #bbb; padding: 2px 4px; text-align: right; }
+table.matrix td, table.matrix th { border: 1px solid #bbb; padding: 2px 4px; text-align: right; white-space: nowrap; }
 table.matrix th { background: #e8e8f0; font-weight: normal; }
+div.matrix-frame { overflow-x: auto; max-width: 100%; }
 td.right { background: #8fd18f; }
 td.missed { background: #ffd84d; outline: 2px solid #b58900; }
 td.dominated-kept { background: #f28b82; }
 td.over-limit-kept { background: #c2185b; color: white; }
 td.dominated { background: white; color: #666; }
+td.within-limits { background: white; }
 td.over-limit { background: #ddd; color: #999; }
 td.chosen { outline: 3px solid #1a237e; }
 td.best { font-weight: bold; }
@@ -61,14 +64,46 @@ std::string cellText(const TableRow& r, bool cost, bool weight) {
     return text + "<br>" + shortNumber(r.failureProbability);
 }
 
+// The characters of the longest line of a cell's text.
+std::size_t longestLine(const std::string& cell) {
+    std::size_t longest = 0;
+    for (std::size_t at = 0; at <= cell.size();) {
+        std::size_t end = std::min(cell.find("<br>", at), cell.size());
+        longest = std::max(longest, end - at);
+        at = end + 4;
+    }
+    return longest;
+}
+
+// The table's font size: 12 px, or as much smaller as makes its columns fit the width of the
+// window or the printed page (no smaller than 7 px, where a wider table scrolls in its frame).
+// A monospace digit is 0.6 em wide; a column adds its padding and border, the page its margins.
+std::string matrixFontSize(int columns, std::size_t longest) {
+    const int shown = columns + 1;  // the row headers
+    const long double em = 0.62L * static_cast<long double>(shown) * static_cast<long double>(std::max<std::size_t>(longest, 1));
+    return "max(7px, min(12px, calc((100vw - " + std::to_string(60 + 10 * shown) + "px) / " + fixedNumber(em, 2) + ")))";
+}
+
 std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement, const WorkCheck& check) {
     bool cost = check.cost.limited, weight = check.weight.limited;
     int rows = std::min(stage.rowCount(), pageMatrixLimit), columns = std::min(stage.columnCount(), pageMatrixLimit);
+    std::size_t longest = 0;
+    for (int j = 1; j <= columns; ++j)
+        longest = std::max(longest, longestLine(cellText(stage.columns[static_cast<std::size_t>(j - 1)], cost, weight)));
+    for (int i = 1; i <= rows; ++i) {
+        longest = std::max(longest, longestLine(cellText(stage.rows[static_cast<std::size_t>(i - 1)], cost, weight)));
+        for (int j = 1; j <= columns; ++j)
+            longest = std::max(longest, longestLine(cellText(stage.cells[static_cast<std::size_t>(i - 1) *
+                                                                              static_cast<std::size_t>(stage.columnCount()) +
+                                                                          static_cast<std::size_t>(j - 1)],
+                                                             cost, weight)));
+    }
     std::string out = "<h2>Stage " + std::to_string(stage.ordinal) + (judgement.final ? " (final)" : "") + "</h2>\n";
     if (rows < stage.rowCount() || columns < stage.columnCount())
         out += "<p>The first " + std::to_string(rows) + " rows and " + std::to_string(columns) + " columns of " +
                std::to_string(stage.rowCount()) + " &times; " + std::to_string(stage.columnCount()) + " are shown.</p>\n";
-    out += "<table class=\"matrix\" id=\"stage-" + std::to_string(stage.ordinal) + "\">\n<tr><th></th>";
+    out += "<div class=\"matrix-frame\">\n<table class=\"matrix\" id=\"stage-" + std::to_string(stage.ordinal) +
+           "\" style=\"font-size: " + matrixFontSize(columns, longest) + "\">\n<tr><th></th>";
     for (int j = 1; j <= columns; ++j)
         out += "<th>" + std::to_string(j) + "<br>" + cellText(stage.columns[static_cast<std::size_t>(j - 1)], cost, weight) + "</th>";
     out += "</tr>\n";
@@ -81,8 +116,13 @@ std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement,
             bool marked = judgement.marked[index];
             std::string cls;
             if (judgement.final) {
-                cls = verdict == CellVerdict::OverLimit ? "over-limit" : verdict == CellVerdict::Dominated ? "dominated" : "right";
-                if (marked) cls += " chosen";
+                // Only the chosen cell is marked; the others keep the colours of unmarked cells.
+                if (marked)
+                    cls = verdict == CellVerdict::OverLimit   ? "over-limit-kept chosen"
+                          : verdict == CellVerdict::Dominated ? "dominated-kept chosen"
+                                                              : "right chosen";
+                else
+                    cls = verdict == CellVerdict::OverLimit ? "over-limit" : verdict == CellVerdict::Dominated ? "dominated" : "within-limits";
                 if (std::find(check.bestCells.begin(), check.bestCells.end(), CellPlace{stage.ordinal, i, j}) !=
                     check.bestCells.end())
                     cls += " best";
@@ -98,7 +138,7 @@ std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement,
         }
         out += "</tr>\n";
     }
-    return out + "</table>\n";
+    return out + "</table>\n</div>\n";
 }
 
 constexpr const char* legend =
@@ -141,7 +181,7 @@ PlotPoint allocationPoint(const Allocation& allocation, bool byCost, const std::
 
 std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language,
                          const std::string& ownStyle) {
-    return "<!DOCTYPE html>\n<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+    return std::string(pageStart) + "<html lang=\"" + language + "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
            escapedHtml(title) + "</title>\n<style>" + style + ownStyle + "</style>\n</head>\n<body>\n<h1>" + escapedHtml(title) +
            "</h1>\n" + body + "</body>\n</html>\n";
 }
@@ -279,6 +319,14 @@ std::string plotLegend(const std::string& choice) {
 }
 
 }  // namespace
+
+std::string pageNamingVariant(const std::string& page, int variant) {
+    std::string named = page;
+    std::size_t heading = named.find("</h1>\n");
+    if (heading != std::string::npos)
+        named.insert(heading + 6, "<p class=\"variant\">Variant " + std::to_string(variant) + "</p>\n");
+    return named;
+}
 
 std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary) {
     std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n" + legend;

@@ -46,6 +46,9 @@ std::string escapedHtml(const std::string& text);
 std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language = "en",
                          const std::string& ownStyle = "");
 
+// The page with the number of the variant its data match, below its heading.
+std::string pageNamingVariant(const std::string& page, int variant);
+
 std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary);
 std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary);
 

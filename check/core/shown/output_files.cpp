@@ -1,10 +1,14 @@
 #include "check/core/shown/output_files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
-#include "base/replacement_file.h"
+#include "base/ending_signals.h"
 #include "base/failure.h"
+#include "base/replacement_file.h"
 
 namespace korav {
 
@@ -20,13 +24,42 @@ void requireReplaceable(const std::string& path, std::string_view start) {
                       path + ": exists and is no file of korav-check; it is not written over");
 }
 
-void writeOutputFiles(const std::string& directory, const std::vector<OutputFile>& files) {
+void prepareOutputDirectory(const std::string& directory, const std::vector<OutputFile>& files) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (!std::filesystem::is_directory(directory, error))
         throw Failure(failure::PathFileAccessError, directory + ": no directory can be made there");
     for (const OutputFile& file : files) requireReplaceable((std::filesystem::path(directory) / file.name).string(), file.start);
-    for (const OutputFile& file : files) replaceFile((std::filesystem::path(directory) / file.name).string(), file.content);
+}
+
+void writeFileSet(const std::string& directory, std::span<const OutputFile> files) {
+    std::vector<std::unique_ptr<ReplacementFile>> written;
+    for (const OutputFile& file : files) {
+        std::string path = (std::filesystem::path(directory) / file.name).string();
+        std::unique_ptr<ReplacementFile> replacement;
+        {
+            // A signal between the new file's creation and its listing for the handler would leave it.
+            EndingSignalsHeld held;
+            replacement = std::make_unique<ReplacementFile>(path, WhenUnfinished::KeepOldFile);
+        }
+        // A file replaced keeps who may read it (a key the teacher made private stays private);
+        // a link at the name is replaced and gives no mode.
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+            replacement->setMode(existing.st_mode & 07777);
+        else if (file.readers == Readers::OwnerOnly)
+            replacement->setMode(S_IRUSR | S_IWUSR);
+        replacement->write(file.content);
+        replacement->complete();
+        written.push_back(std::move(replacement));
+    }
+    EndingSignalsHeld held;
+    for (const std::unique_ptr<ReplacementFile>& file : written) file->putInPlace();
+}
+
+void writeOutputFiles(const std::string& directory, const std::vector<OutputFile>& files) {
+    prepareOutputDirectory(directory, files);
+    writeFileSet(directory, files);
 }
 
 }  // namespace korav

@@ -93,10 +93,17 @@ std::string workCheckSummary(const WorkFile& file, const WorkCheck& check, const
         out += "no cell chosen\n";
     if (check.bestCells.empty()) {
         out += "  no cell of the final stage is within the limits\n";
-    } else {
+    } else if (check.bestCells.size() == 1) {
         const CellPlace& best = check.bestCells.front();
         out += "  best cell within the limits:" + places(check.bestCells) + ": " +
                cellValues(last.cell(best.row, best.column), check) + (check.choiceIsBest ? " - right\n" : " - wrong\n");
+    } else {
+        // Cells of the same least summed failure probability trace back to different counts:
+        // each is named with its own figures, and the choice of any is right.
+        out += "  best cells within the limits (either is right):\n";
+        for (const CellPlace& best : check.bestCells)
+            out += "   " + places({best}) + ": " + cellValues(last.cell(best.row, best.column), check) + "\n";
+        out += check.choiceIsBest ? "  the choice is one of them - right\n" : "  the choice is none of them - wrong\n";
     }
     bool withCost = check.kind != ConstraintKind::Weight, withWeight = check.kind != ConstraintKind::Cost;
     out += "\n" + allocationLine("choice:  ", check.choice, withCost, withWeight);

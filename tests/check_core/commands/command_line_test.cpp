@@ -3,9 +3,10 @@
 
 #include "base/cp866.h"
 #include "check/core/commands/command_line.h"
+#include "check/core/judging/sd_check.h"
 #include "check/core/reading/dp_report_reader.h"
 #include "check/core/shown/html_page.h"
-#include "check/core/judging/sd_check.h"
+#include "check/core/shown/output_files.h"
 #include "check_core/sd_report_fixture.h"
 #include "test_support.h"
 #include "check_core/work_file_fixture.h"
@@ -48,6 +49,9 @@ TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     EXPECT_NE(weighed.out.find("best row of the table (step 1): 1 1 2  reliability 0.5400  cost 85  weight 6\n"),
               std::string::npos);
     EXPECT_NE(weighed.out.find("weight 6\nreliability gap: 0.0900 (14.29 % of the optimum)\n"), std::string::npos);
+    // Tied best cells: the key says that either is right.
+    Outcome tied = run({"--solve", "--cost-limit", "60", "--weight-limit", "60", "0.5:1:1", "0.75:10:20", "0.75:20:10"});
+    EXPECT_NE(tied.out.find("stage 2 (final), best cells (either is right): (1, 29) (2, 9)\n"), std::string::npos) << tied.out;
     Outcome tooLight = run({"--solve", "--cost-limit", "105", "--weight-limit", "4.5", "0.9:30:2", "0.8:15:2", "0.5:20:1"});
     EXPECT_NE(tooLight.out.find("best row of the table: none within the weight limit\n"), std::string::npos)
         << tooLight.out;
@@ -252,7 +256,7 @@ TEST(CheckCommand, PageReplacesALinkAtItsName) {
     testing::writeFile("ivanov.sav",
                        testing::fileContent(std::string(KORAV_SOURCE_DIR) + "/tests/golden/sdm_min_cost_report.txt"));
     for (bool dangling : {false, true}) {
-        testing::LinkedOutsideFile earlier("page.html", dangling, "<!DOCTYPE html>\n<p>an earlier page</p>\n");
+        testing::LinkedOutsideFile earlier("page.html", dangling, std::string(pageStart) + "<p>an earlier page</p>\n");
         EXPECT_EQ(run({"--html", "page.html", "ivanov.sav"}).status, 0);
         earlier.expectReplaced(dangling);
         EXPECT_NE(testing::fileContent("page.html").find("<svg"), std::string::npos);

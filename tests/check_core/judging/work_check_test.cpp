@@ -6,6 +6,7 @@
 
 #include "check/core/judging/dominance.h"
 #include "check/core/judging/work_check.h"
+#include "check/core/shown/work_summary.h"
 #include "test_support.h"
 #include "check_core/work_file_fixture.h"
 
@@ -111,6 +112,37 @@ TEST(WorkCheck, FinalChoiceAgainstTheBestFeasibleCellAndTheTracedCounts) {
 
     WorkCheck right = check(testing::workFileText(p, dominatingOf(p), bestOf(p)), {105.0f, {}});
     EXPECT_EQ(right.choice.elements, right.optimum->elements);
+}
+
+// Under both limits 10 2 1 (cost 50, weight 60) and 10 1 2 (cost 60, weight 50) sum the same
+// failure probability, exactly: two best cells, each named with its own figures, either right.
+TEST(WorkCheck, TiedBestCellsAreEachNamedAndEitherIsRight) {
+    FixtureProblem p;
+    p.kind = ConstraintKind::CostAndWeight;
+    p.costLimit = p.weightLimit = 60;
+    p.elements = {{0.5f, 1, 1}, {0.25f, 10, 20}, {0.25f, 20, 10}};
+    p.firstElements = {1, 1, 1};
+    std::vector<std::size_t> best;
+    auto tied = [&](const std::vector<TableRow>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (testing::withinFixtureLimits(p, cells[i]) && cells[i].failureProbability == 0.3134765625f) best.push_back(i);
+        return best.empty() ? -1 : static_cast<int>(best.back());
+    };
+    std::string text = testing::workFileText(p, dominatingOf(p), tied);
+    ASSERT_EQ(best.size(), 2u);
+    WorkFile file = readWorkFile(text, "korav.dat");
+    WorkCheck result = checkWorkFile(file, {60.0f, 60.0f});
+    ASSERT_EQ(result.bestCells.size(), 2u);
+    EXPECT_TRUE(result.choiceIsBest) << "the second of the tied cells";
+    EXPECT_EQ(result.mistakeCount(), 0);
+    std::string summary = workCheckSummary(file, result);
+    const CellPlace &first = result.bestCells[0], &second = result.bestCells[1];
+    auto place = [](const CellPlace& c) { return "(" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")"; };
+    EXPECT_NE(summary.find("  best cells within the limits (either is right):\n    " + place(first) +
+                           ": cost 50, weight 60, summed failure probability 0.3134766\n    " + place(second) +
+                           ": cost 60, weight 50, summed failure probability 0.3134766\n  the choice is one of them - right\n"),
+              std::string::npos)
+        << summary;
 }
 
 TEST(WorkCheck, LimitsAreReadOffTheTablesOnlyWhenTheyDecideEveryCell) {

@@ -34,9 +34,14 @@ cut,dpm,,unreadable,,,,"cut/korav.dat, line 86: the file ends where the cost of 
 descent,sdm,2,right,0,10 (5.56 % over the optimum),descent.check.html,
 empty,,,no work,,,,no work: neither korav.dat nor a report
 CSV
-# A student's page is the page korav-check --html writes for the same files.
+# A student's page is the page korav-check --html writes for the same files, with the variant
+# their data match named below the heading.
 expect_run 1 --html "$TEST_DIR/missed.html" missed/korav.dat missed/missed.sav
-cmp -s "$TEST_DIR/missed.html" "$TEST_DIR/class/missed.check.html" || fail "the student's page is not the page of --html"
+grep -A1 -m1 '</h1>$' "$TEST_DIR/class/missed.check.html" | grep -qxF '<p class="variant">Variant 1</p>' ||
+    fail "the student's page does not name the variant"
+grep -q '<p class="variant">' "$TEST_DIR/class/descent.check.html" || fail "the steepest-descent page does not name the variant"
+grep -vxF '<p class="variant">Variant 1</p>' "$TEST_DIR/class/missed.check.html" | cmp -s "$TEST_DIR/missed.html" - ||
+    fail "the student's page is not the page of --html"
 
 # The class page: every student's link leads to a page that loads and is theirs.
 render --dump-dom "file://$TEST_DIR/class/class.html"

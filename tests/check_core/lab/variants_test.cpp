@@ -12,6 +12,8 @@
 #include <set>
 
 #include "base/failure.h"
+#include "check/core/shown/sd_summary.h"
+#include "check/core/shown/text_numbers.h"
 #include "check/core/shown/work_summary.h"
 #include "test_support.h"
 
@@ -147,8 +149,11 @@ bool twoDecimals(const std::string& text) {
 
 // What a student types and works by hand, and no two variants alike in data or answer.
 TEST(LabVariants, DataToWorkByHandDistinctInDataAndAnswer) {
+    // Seed 1 with the weight limit gives candidates whose final stage ties four times in 30.
+    VariantsRequest ties = dpRequest(ConstraintKind::Weight, 3, 6);
+    ties.seed = 1;
     for (const VariantsRequest& r : {dpRequest(ConstraintKind::Cost, 3, 3), dpRequest(ConstraintKind::CostAndWeight, 3, 6),
-                                     dpRequest(ConstraintKind::Weight, 6, 6), sdRequest(TaskKind::MinCost, 3, 5),
+                                     dpRequest(ConstraintKind::Weight, 6, 6), ties, sdRequest(TaskKind::MinCost, 3, 5),
                                      sdRequest(TaskKind::MaxReliability, 3, 3)}) {
         std::vector<LabVariant> variants = makeVariants(r);
         ASSERT_EQ(variants.size(), 30u);
@@ -191,6 +196,8 @@ TEST(LabVariants, DataToWorkByHandDistinctInDataAndAnswer) {
             if (r.limits == ConstraintKind::CostAndWeight) {
                 EXPECT_TRUE(costRules && weightRules) << "each limit rules out a cell";
             }
+            const KeyStage& last = v.key.stages.back();
+            EXPECT_EQ(leastFailureCells(last.cells, last.verdicts).size(), 1u) << "a variant is one answer: one best cell";
         }
     }
 }
@@ -214,6 +221,16 @@ TEST(LabVariants, TheTableReadsBack) {
         ASSERT_EQ(read.size(), made.size());
         EXPECT_EQ(variantsCsv(read), csv);
         for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(read[i].subsystemTables, made[i].subsystemTables);
+        // Each line ends with the optimum's cost and weight and the method's gap to it.
+        const LabVariant& first = made.front();
+        bool dp = r.method == LabMethod::DynamicProgramming;
+        std::string ending = "," + shortNumber(first.key.optimum->cost) + "," +
+                             (dp ? shortNumber(first.key.optimum->weight) : "") + "," +
+                             (dp ? reliabilityGapText(*first.key.optimum, *first.answer)
+                                 : sdGapText(*first.key.descentTask, SdAnswer{{}, first.key.optimum, first.key.descentBestRow}));
+        std::string line = csv.substr(csv.find('\n') + 1);
+        line = line.substr(0, line.find('\n'));
+        EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << line;
     }
     // A steepest-descent variant of 5 elements made 6, which no steepest-descent variant has.
     {
@@ -228,14 +245,21 @@ TEST(LabVariants, TheTableReadsBack) {
             EXPECT_EQ(failure.detail().rfind("variants.csv, line 2: a variant has 3 to 6 subsystems", 0), 0u) << failure.detail();
         }
     }
+    // A table written before those columns were added reads as well.
+    const std::string earlier = "variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,"
+                                "answer_reliability,answer_cost,answer_weight,optimum_counts,optimum_reliability\n"
+                                "2,sdm,cost,,,0.99,0.9:10 0.8:15 0.7:20,4 4 4,0.9902,180,,4 4 4,0.9902\n";
+    std::vector<LabVariant> read = readVariantsCsv(earlier, "variants.csv");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front().number, 2);
     std::string header = std::string(variantsCsvHeader) + "\n";
     const std::vector<std::pair<std::string, std::string>> faults = {
         {"variant,method\n", "class.csv, line 1: "},
-        {header + "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1,,,,,,\n", "class.csv, line 2: "},
-        {header + "\n1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,\n1,xyz,,,,,,,,,,,\n", "class.csv, line 4: "},
-        {header + "1,sdm,cost,105,,,0.9:30 0.8:15 0.5:20,,,,,,\n", "class.csv, line 2: "},
-        {header + "1,sdm,cost,,,0.99,0.9:30 0.8:15 1.5:20,,,,,,\n", "class.csv, line 2: "},
-        {header + "x,sdm,cost,,,0.99,0.9:30 0.8:15 0.5:20,,,,,,\n", "class.csv, line 2: "},
+        {header + "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1,,,,,,,,,\n", "class.csv, line 2: "},
+        {header + "\n1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,,,,\n1,xyz,,,,,,,,,,,,,,\n", "class.csv, line 4: "},
+        {header + "1,sdm,cost,105,,,0.9:30 0.8:15 0.5:20,,,,,,,,,\n", "class.csv, line 2: "},
+        {header + "1,sdm,cost,,,0.99,0.9:30 0.8:15 1.5:20,,,,,,,,,\n", "class.csv, line 2: "},
+        {header + "x,sdm,cost,,,0.99,0.9:30 0.8:15 0.5:20,,,,,,,,,\n", "class.csv, line 2: "},
         {header + "1,sdm,cost,,,0.99\n", "class.csv, line 2: "},
     };
     for (const auto& [text, start] : faults) {

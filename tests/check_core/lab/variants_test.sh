@@ -31,7 +31,12 @@ grep -q '^1,sdm,reliability,[0-9]*,,,0\.[0-9][0-9]:[0-9]* ' "$TEST_DIR/descent/v
 
 # More variants than the ranges give, a wrong command line, a file in the way.
 expect_run 2 variants --method dpm --count 999 --out "$TEST_DIR/many"
-grep -q "^korav-check: the ranges give only [0-9]* variants" <<<"$ERR" || fail "no reason given: $ERR"
+grep -q "^korav-check: the ranges give only [0-9]* variants of distinct data and answers, not 999; ask for fewer or allow more subsystems (--subsystems 3-6)$" <<<"$ERR" ||
+    fail "no reason given: $ERR"
+# At the most subsystems there are, more is no advice.
+expect_run 2 variants --method dpm --limits both --subsystems 6 --count 999 --out "$TEST_DIR/many"
+grep -q "^korav-check: the ranges give only [0-9]* variants of distinct data and answers, not 999; ask for fewer$" <<<"$ERR" ||
+    fail "advice that does not hold: $ERR"
 [ ! -e "$TEST_DIR/many/variants.csv" ] || fail "files written although the variants could not be made"
 expect_run 2 variants --method dpm --count 3 --limits heavy --out "$TEST_DIR/x"
 expect_run 2 variants --method sdm --count 3

@@ -3,6 +3,7 @@
 
 #include "base/cp866.h"
 #include "check/core/commands/command_line.h"
+#include "check_core/command_run.h"
 #include "check/core/judging/sd_check.h"
 #include "check/core/reading/dp_report_reader.h"
 #include "check/core/shown/html_page.h"
@@ -13,17 +14,6 @@
 
 namespace korav {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, errors;
-};
-
-Outcome run(std::vector<std::string> arguments) {
-    Outcome r;
-    r.status = runCheckCommand(parseCheckCommand(arguments), r.out, r.errors);
-    return r;
-}
 
 TEST(CheckCommand, AnswerKeysOfTheKnownVariants) {
     Outcome first = run({"--solve", "--cost-limit", "105", "0.9:30", "0.8:15", "0.5:20"});

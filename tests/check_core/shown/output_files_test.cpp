@@ -10,22 +10,12 @@
 #include <filesystem>
 
 #include "check/core/commands/command_line.h"
+#include "check_core/command_run.h"
 #include "check_core/sd_report_fixture.h"
 #include "test_support.h"
 
 namespace korav {
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, errors;
-};
-
-Outcome run(std::vector<std::string> arguments) {
-    Outcome r;
-    r.status = runCheckCommand(parseCheckCommand(arguments), r.out, r.errors);
-    return r;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat status {};

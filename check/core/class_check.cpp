@@ -98,7 +98,7 @@ WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::st
         GivenLimits limits = given;
         if (dpReports.empty() && variants) {
             // Without a report the variant the tables belong to gives the limits.
-            std::optional<int> number = dpVariantOf(subsystemTablesOf(readWorkFile(fileText(workName), workName)), *variants);
+            std::optional<int> number = dpVariantOf(subsystemTablesOf(readWorkFileNamed(workName)), *variants);
             for (const LabVariant& v : *variants)
                 if (number && v.number == *number && v.method == LabMethod::DynamicProgramming) {
                     if (!limits.cost) limits.cost = v.data.costLimit;
@@ -276,7 +276,8 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
 int runClassCheck(const ClassRequest& request, std::string& out, std::string& errors) {
     try {
         std::optional<std::vector<LabVariant>> variants;
-        if (request.variantsFile) variants = readVariantsCsv(fileText(*request.variantsFile), *request.variantsFile);
+        if (request.variantsFile)
+            variants = readVariantsCsv(fileText(*request.variantsFile, variantsCsvKind), shownName(*request.variantsFile));
         std::set<std::string> names;
         for (const std::string& directory : request.studentDirectories)
             if (!names.insert(studentName(directory)).second)

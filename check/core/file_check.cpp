@@ -14,9 +14,9 @@ namespace korav {
 
 using namespace literals;
 
-const FileKind workFileKind{"work file", largestWorkFile};
-const FileKind dpReportKind{"dynamic-programming report", largestDpReport};
-const FileKind sdReportKind{"steepest-descent report", largestSdReport};
+const FileKind workFileKind{"work file the programs write", largestWorkFile};
+const FileKind dpReportKind{"dynamic-programming report the programs write", largestDpReport};
+const FileKind sdReportKind{"steepest-descent report the check redoes", largestSdReport};
 
 std::string fileHead(const std::string& name) {
     InputFile file(name, {"file", std::numeric_limits<long long>::max()});

@@ -50,8 +50,8 @@ InputFile::InputFile(const std::string& path, const FileKind& kind) : name_(show
     size_ = static_cast<long long>(status.st_size);
     if (size_ > kind.largest) {
         ::close(descriptor_);
-        throw Failure(failure::DeviceIoError, name + ": " + std::to_string(size_) + " bytes, larger than any " + kind.name +
-                                                  " the programs write (at most " + megabytes(kind.largest) + ")");
+        throw Failure(failure::DeviceIoError, name + ": " + std::to_string(size_) + " bytes, larger than any " + kind.what +
+                                                  " (at most " + megabytes(kind.largest) + ")");
     }
     buffer_ = std::make_unique<Buffer>(descriptor_, size_);
     stream_.rdbuf(buffer_.get());

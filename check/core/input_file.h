@@ -13,7 +13,7 @@ namespace korav {
 
 // What a file is taken for, with the most bytes such a file can hold.
 struct FileKind {
-    const char* name;  // "work file", as the refusal names it
+    const char* what;  // "work file the programs write", as the refusal names it after "larger than any"
     long long largest;
 };
 

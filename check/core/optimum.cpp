@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "check/core/search_estimate.h"
 
 namespace korav {
 
@@ -127,6 +128,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
     AllocationFront result;
     std::size_t count = subsystems.size();
     if (count == 0) return result;
+    refuseSearchBeyondBudget(subsystems, limits, requiredReliability);
     FrontOrder order{limits.weightLimit && !limits.costLimit, limits.weightLimit && limits.costLimit};
     std::optional<long double> firstLimit = order.byWeightFirst ? limits.weightLimit : limits.costLimit;
     // What the subsystems after k need at least, and give at most.

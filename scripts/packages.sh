@@ -1,7 +1,7 @@
 # Debian packages the build, the tests and the programs need; sourced by the other scripts.
 korav_packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libcli11-dev tmux less)
 # The tests also open the checker's pages in a browser.
-korav_test_packages=(chromium)
+korav_test_packages=(chromium time)
 
 ensure_packages() {
     local missing=()

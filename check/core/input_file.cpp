@@ -116,11 +116,6 @@ InputFile::Buffer::pos_type InputFile::Buffer::seekpos(pos_type position, std::i
     return position;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::string shownName(const std::string& name) {
     static const char* const digits = "01234567";
     std::string shown;

@@ -59,9 +59,6 @@ private:
     std::istream stream_{nullptr};
 };
 
-// Whether a regular file stands at path (after links), looked at without waiting on it.
-bool isRegularFile(const std::string& path);
-
 // A name as `ls -b` shows it: control characters, bytes that are no UTF-8 and the backslash as
 // C escapes (\n, \r, \t...) or octal ones (\033 for Esc), everything else as it is; so a name can
 // never move the cursor or change the colours of the terminal it is printed to.

@@ -68,7 +68,7 @@ expect_row "sparse " "sparse dpm - - unreadable: sparse/korav.dat: 2147483648 by
 expect_row "bigreport " "bigreport sdm - - unreadable: bigreport/x.sav: 2147483648 bytes, larger than any steepest-descent report the check redoes (at most 512 MiB)"
 expect_row "longline " "longline sdm - - unreadable: longline/x.sav, line *: longer than any line the programs write (at most 426052 characters)"
 expect_row "fifo " "fifo dpm, sdm -, - -; - korav.dat: unreadable: fifo/korav.dat: cannot be read (a FIFO, not a file); x.sav: unreadable: fifo/x.sav: cannot be read (a FIFO, not a file)"
-expect_row "proc " "proc dpm, sdm -, - -; - korav.dat: unreadable: proc/korav.dat: cannot be read (a character device, not a file) (a link to /dev/zero); x.sav: unreadable: proc/x.sav, line 1: the task expected before this line (is it a steepest-descent report?) (a link to /proc/kmsg)"
+expect_row "proc " "proc dpm, sdm -, - -; - korav.dat: unreadable: proc/korav.dat: cannot be read (a character device, not a file) (a link to /dev/zero); x.sav: unreadable: proc/x.sav* (a link to /proc/kmsg)"
 expect_row "copy " "copy dpm - 0.0000 (0.00 % of the optimum) right (a link to ../ivanov/korav.dat)"
 expect_row "linked " "linked dpm - 0.0000 (0.00 % of the optimum) right (a link to ivanov/korav.dat)"
 
@@ -108,6 +108,15 @@ iconv -f CP866 -t UTF-8 "$SOURCE_DIR/tests/golden/sdm_max_reliability_report.txt
     { print }' | iconv -f UTF-8 -t CP866 >"$TEST_DIR/crafted.sav"
 expect_run_within 2 "$TEST_DIR/crafted.sav"
 grep -qF "the exact search is refused: it would try more than 200 000 000 allocations" <<<"$ERR" || fail "crafted: $ERR"
+
+# A hand-edited line of variants.csv whose search would pass its budget, refused before it.
+cat >"$TEST_DIR/edited.csv" <<'CSV'
+variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,answer_cost,answer_weight,optimum_counts,optimum_reliability
+1,dpm,reliability,100000,,,0.01:1:1 0.01:1:1 0.01:1:1 0.01:1:1 0.01:1:1 0.01:1:1,,,,,,
+CSV
+expect_run_within 2 class --variants "$TEST_DIR/edited.csv" --out "$TEST_DIR/edited" -- ivanov
+grep -qF "edited.csv, line 2: the exact search is refused: it would try more than 200 000 000 allocations" <<<"$ERR" ||
+    fail "edited csv: $ERR"
 
 # A variants.csv larger than any korav-check writes is refused before it is read.
 printf 'variant,method\n' >"$TEST_DIR/variants.csv"

@@ -183,11 +183,14 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     if (!given.has_filename()) given = given.parent_path();
     std::string directoryLink;
     if (fs::is_symlink(fs::symlink_status(given, error))) directoryLink = fs::read_symlink(given, error).string();
-    // Every name but a directory's is taken, so that a work file that is no file (a FIFO, a
-    // device, a link that leads nowhere) is named as such rather than taken for missing.
+    // The work's names of every kind but a directory, so that a work file that is no file (a
+    // FIFO, a device, a link that leads nowhere) is named as such rather than taken for missing.
     std::vector<std::string> names;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
-        if (std::error_code kind; !it->is_directory(kind)) names.push_back(it->path().filename().string());
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (std::error_code kind; (name == "korav.dat" || isReportName(name)) && !it->is_directory(kind))
+            names.push_back(std::move(name));
+    }
     if (error) {
         student.noWork = shownName(directory) + ": cannot be read (" + error.message() + ")";
         return student;

@@ -46,37 +46,44 @@ std::vector<double> estimatedTriedPoints(const std::vector<std::vector<Subsystem
                                          const AllocationLimits& limits, std::optional<long double> requiredReliability) {
     const std::size_t count = subsystems.size();
     std::vector<double> tried;
-    if (count == 0) return tried;
-    // Of each subsystem: the counts that can still reach the requirement with the best of every
-    // other subsystem, and the least and most cost and weight among them.
+    // Under two limits a front is a staircase in cost and weight, which the sums bound too
+    // loosely to refuse on: the search's own count refuses it as it goes.
+    if (count == 0 || (limits.costLimit && limits.weightLimit)) return tried;
+    // Of each subsystem: the counts the search tries, and the counts a front can keep: those more
+    // reliable than every cheaper count that can still reach the requirement with the best of
+    // every other subsystem; and the least and most cost and weight among those.
     std::vector<long double> most(count, 0);
     for (std::size_t k = 0; k < count; ++k)
         for (const SubsystemOption& o : subsystems[k]) most[k] = std::max(most[k], o.reliability);
     long double allMost = 1;
     for (long double m : most) allMost *= m;
-    std::vector<double> options(count, 0);
+    std::vector<double> useful(count, 0);
     std::vector<long double> leastCost(count, 0), mostCost(count, 0), leastWeight(count, 0), mostWeight(count, 0);
     std::vector<long double> costs, weights;
     for (std::size_t k = 0; k < count; ++k) {
         long double others = most[k] > 0 ? allMost / most[k] : 0;
-        bool any = false;
+        long double best = -1;
         for (const SubsystemOption& o : subsystems[k]) {
             if (requiredReliability && o.reliability * others < *requiredReliability * (1 - 1e-12L)) continue;
-            options[k] += 1;
-            leastCost[k] = any ? std::min(leastCost[k], o.cost) : o.cost;
-            mostCost[k] = any ? std::max(mostCost[k], o.cost) : o.cost;
-            leastWeight[k] = any ? std::min(leastWeight[k], o.weight) : o.weight;
-            mostWeight[k] = any ? std::max(mostWeight[k], o.weight) : o.weight;
-            any = true;
+            if (o.reliability <= best) continue;
+            leastCost[k] = best < 0 ? o.cost : std::min(leastCost[k], o.cost);
+            leastWeight[k] = best < 0 ? o.weight : std::min(leastWeight[k], o.weight);
+            mostCost[k] = std::max(mostCost[k], o.cost);
+            mostWeight[k] = std::max(mostWeight[k], o.weight);
+            best = o.reliability;
+            useful[k] += 1;
             costs.push_back(o.cost);
             weights.push_back(o.weight);
         }
-        if (!any) return std::vector<double>(count, 0);  // nothing reaches the requirement: the search ends at once
+        if (useful[k] == 0) return std::vector<double>(count, 0);  // nothing reaches the requirement: the search ends at once
     }
     // The front holds one point a value of the first key (a pair of values with two limits),
     // within what the later subsystems leave.
-    bool byWeight = limits.weightLimit && !limits.costLimit, twoKeys = limits.weightLimit && limits.costLimit;
+    bool byWeight = limits.weightLimit && !limits.costLimit;
+    // Costs of decimals make fronts far sparser than the sums on their step: only whole numbers
+    // bound them closely enough to refuse on.
     std::optional<long double> costStep = stepOf(costs), weightStep = stepOf(weights);
+    if (!(byWeight ? weightStep : costStep) || *(byWeight ? weightStep : costStep) < 1) return {};
     std::vector<long double> restCost(count + 1, 0), restWeight(count + 1, 0);
     for (std::size_t k = count; k-- > 0;) {
         restCost[k] = restCost[k + 1] + leastCost[k];
@@ -85,7 +92,7 @@ std::vector<double> estimatedTriedPoints(const std::vector<std::vector<Subsystem
     double front = 1, sum = 0;
     long double lowCost = 0, highCost = 0, lowWeight = 0, highWeight = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        sum += front * options[k];
+        sum += front * static_cast<double>(subsystems[k].size());
         tried.push_back(sum);
         lowCost += leastCost[k];
         highCost += mostCost[k];
@@ -96,8 +103,7 @@ std::vector<double> estimatedTriedPoints(const std::vector<std::vector<Subsystem
             limits.weightLimit ? std::min(highWeight, *limits.weightLimit - restWeight[k + 1]) : highWeight;
         double values = byWeight ? multiplesWithin(lowWeight, weightTop, weightStep)
                                  : multiplesWithin(lowCost, costTop, costStep);
-        if (twoKeys) values *= multiplesWithin(lowWeight, weightTop, weightStep);
-        front = std::min({front * options[k], values, static_cast<double>(maxFrontSize) + 1});
+        front = std::min({front * useful[k], values, static_cast<double>(maxFrontSize) + 1});
     }
     return tried;
 }

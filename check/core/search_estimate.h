@@ -1,7 +1,7 @@
 #pragma once
 // What the exact search would cost, told before it starts: the fronts can hold no more points
-// than the element counts multiply to, nor more than the sums of the costs (and weights) that
-// fit within the limits, each on the step the costs are written in. Data handed in by
+// than the element counts that add reliability multiply to, nor more than the whole-number sums
+// of their costs (or weights) that fit within the limit. Data handed in by
 // strangers (a crafted report, a hand-edited variants.csv line) that would pass the budget of
 // points tried are so refused at once instead of after most of the budget has been spent.
 #include <cstddef>
@@ -13,7 +13,8 @@
 namespace korav {
 
 // The points the search would try at most up to each subsystem (summed, as the search counts
-// them), from an estimate of every front's size.
+// them), from an estimate of every front's size; nothing under two limits or where the limited
+// quantity is not whole numbers.
 std::vector<double> estimatedTriedPoints(const std::vector<std::vector<SubsystemOption>>& subsystems,
                                          const AllocationLimits& limits, std::optional<long double> requiredReliability);
 

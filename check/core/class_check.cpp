@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <set>
@@ -144,20 +145,24 @@ WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::st
     return work;
 }
 
-// name + rest + ".check.html", the name cut (at a character) so that the page's name, and the
-// name of the new file beside it while it is written (".new" and up to 9 digits more), stay within
-// the 255 bytes a file name may have.
+// name + rest + ".check.html"; when that and the new file beside it while it is written (".new"
+// and up to 9 digits more) would pass the 255 bytes a file name may have, the name is cut at a
+// character and marked with a digest of the whole, so that two long names keep two pages.
 std::string pageName(const std::string& name, const std::string& rest) {
-    const std::string end = rest + ".check.html";
     constexpr std::size_t longest = 255 - 13;
-    std::string kept = name;
-    if (kept.size() + end.size() > longest) {
-        kept.resize(end.size() < longest ? longest - end.size() : 0);
-        while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
-        if (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0x80)) kept.pop_back();
-    }
-    std::string page = kept + end;
-    return page.size() > longest ? page.substr(page.size() - longest) : page;
+    const std::string end = rest + ".check.html";
+    if (name.size() + end.size() <= longest) return name + end;
+    std::uint32_t digest = 2166136261u;  // FNV-1a
+    for (unsigned char c : name + rest) digest = (digest ^ c) * 16777619u;
+    static const char* const hex = "0123456789abcdef";
+    std::string mark = "~";
+    for (int shift = 28; shift >= 0; shift -= 4) mark += hex[(digest >> shift) & 15];
+    const std::size_t room = longest > end.size() + mark.size() + 64 ? longest - end.size() - mark.size() : 64;
+    std::string kept = name.substr(0, std::min(name.size(), room));
+    while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+    if (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0x80)) kept.pop_back();
+    std::string page = kept + mark + (end.size() + kept.size() + mark.size() > longest ? ".check.html" : end);
+    return page;
 }
 
 StudentOutcome uncheckedStudent(const std::string& directory, const std::string& why) {

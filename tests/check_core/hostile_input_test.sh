@@ -39,6 +39,8 @@ work --cost-limit=1000
 work '=HYPERLINK("http:x")'
 long=$(printf 'a%.0s' $(seq 255))
 work "$long"
+long2=${long%a}b
+work "$long2"
 mkdir copy
 ln -s ../ivanov/korav.dat copy/korav.dat
 ln -s ../ivanov/right.sav copy/right.sav
@@ -64,6 +66,7 @@ expect_row 'ctl\033[8m\nright ' 'ctl\\033\[8m\\nright dpm - 0.0000 (0.00 % of th
 expect_row "--help " "--help dpm - 0.0000 (0.00 % of the optimum) right"
 expect_row "--cost-limit=1000 " "--cost-limit=1000 dpm - 0.0000 (0.00 % of the optimum) right"
 expect_row "$long " "$long dpm - 0.0000 (0.00 % of the optimum) right"
+expect_row "$long2 " "$long2 dpm - 0.0000 (0.00 % of the optimum) right"
 expect_row "sparse " "sparse dpm - - unreadable: sparse/korav.dat: 2147483648 bytes, larger than any work file the programs write (at most 487 MiB)"
 expect_row "bigreport " "bigreport sdm - - unreadable: bigreport/x.sav: 2147483648 bytes, larger than any steepest-descent report the check redoes (at most 512 MiB)"
 expect_row "longline " "longline sdm - - unreadable: longline/x.sav, line *: longer than any line the programs write (at most 426052 characters)"
@@ -72,8 +75,10 @@ expect_row "proc " "proc dpm, sdm -, - -; - korav.dat: unreadable: proc/korav.da
 expect_row "copy " "copy dpm - 0.0000 (0.00 % of the optimum) right (a link to ../ivanov/korav.dat)"
 expect_row "linked " "linked dpm - 0.0000 (0.00 % of the optimum) right (a link to ivanov/korav.dat)"
 
-# The page of the 255-byte name has a shorter name; the CSV keeps spreadsheets from formulas.
-ls "$TEST_DIR/class" | grep -q '^a\{200,\}\.check\.html$' || fail "no page for the 255-byte name"
+# The pages of the 255-byte names have shorter names, one each; the CSV keeps spreadsheets from
+# formulas.
+[ "$(ls "$TEST_DIR/class" | grep -c '^a\{200,\}~[0-9a-f]\{8\}\.check\.html$')" -eq 2 ] ||
+    fail "not a page for each 255-byte name: $(ls "$TEST_DIR/class")"
 grep -qxF "\"'=HYPERLINK(\"\"http:x\"\")\",dpm,,right,0,0.0000 (0.00 % of the optimum),\"'=HYPERLINK(\"\"http:x\"\").check.html\"," \
     "$TEST_DIR/class/class.csv" || fail "the formula name in class.csv: $(grep HYPER "$TEST_DIR/class/class.csv")"
 grep -qF "'--help,dpm," "$TEST_DIR/class/class.csv" || fail "--help in class.csv"

@@ -240,8 +240,10 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
                                             dpReports.front() + ": a dynamic-programming report without its work file korav.dat"));
     }
     if (student.works.empty()) student.noWork = "no work: neither korav.dat nor a report";
+    // Page names as the names are shown, so that no control character reaches a file name.
     for (WorkOutcome& work : student.works)
-        if (!work.pageText.empty()) work.page = pageName(student.name, student.works.size() == 1 ? "" : "-" + work.file);
+        if (!work.pageText.empty())
+            work.page = pageName(shownName(student.name), student.works.size() == 1 ? "" : "-" + shownName(work.file));
     return student;
 }
 

@@ -83,8 +83,9 @@ grep -qxF "\"'=HYPERLINK(\"\"http:x\"\")\",dpm,,right,0,0.0000 (0.00 % of the op
     "$TEST_DIR/class/class.csv" || fail "the formula name in class.csv: $(grep HYPER "$TEST_DIR/class/class.csv")"
 grep -qF "'--help,dpm," "$TEST_DIR/class/class.csv" || fail "--help in class.csv"
 grep -qF 'ctl\033[8m\nright,dpm,' "$TEST_DIR/class/class.csv" || fail "the control characters in class.csv"
-grep -qF '<td><a href="ctl%1B%5B8m%0Aright.check.html">ctl\033[8m\nright</a></td>' "$TEST_DIR/class/class.html" ||
+grep -qF '<td><a href="ctl%5C033%5B8m%5Cnright.check.html">ctl\033[8m\nright</a></td>' "$TEST_DIR/class/class.html" ||
     fail "the control characters on the class page"
+[ -f "$TEST_DIR/class/"'ctl\033[8m\nright.check.html' ] || fail "the page's name holds control characters"
 grep -qF 'korav.dat is a link to ../ivanov/korav.dat' "$TEST_DIR/class/copy.check.html" ||
     fail "the link is not named on the student's page"
 

@@ -1,7 +1,8 @@
 # Debian packages the build, the tests and the programs need; sourced by the other scripts.
 korav_packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libcli11-dev libgmp-dev tmux less)
-# The tests also open the checker's pages in a browser and trace the system calls of the files.
-korav_test_packages=(chromium strace)
+# The tests also open the checker's pages in a browser, trace the system calls of the files and
+# measure the check's peak memory.
+korav_test_packages=(chromium strace time)
 
 ensure_packages() {
     local missing=()

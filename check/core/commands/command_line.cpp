@@ -127,7 +127,11 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     group->add_option("student_dirs", given.studentDirectories, "each student's working directory as handed in")
         ->required()
         ->type_name("STUDENT_DIR");
-    group->footer("Status: 0 every work right, 1 any with mistakes, 2 any file unreadable or a directory without work.");
+    group->footer("Form:\n"
+                  "  korav-check class [--variants FILE.csv] [--cost-limit C] [--weight-limit W] --out DIR -- STUDENT_DIR...\n"
+                  "  (-- ends the options, so that a directory named like an option is a directory)\n"
+                  "Status: 0 every work right, 1 any with mistakes, 2 any file unreadable or a directory without work\n"
+                  "or none given.");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

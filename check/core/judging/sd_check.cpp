@@ -37,10 +37,20 @@ std::string_view valueText(std::string_view line) {
     return colon == std::string_view::npos ? std::string_view() : line.substr(colon + 1);
 }
 
+// The tables a redone run of n elements with a step table of that dimension holds: the counts and
+// the gains, a single each for subsystems 0..n and columns 0..D.
+long long redoneTableBytes(long elements, long dimension) {
+    return 2LL * static_cast<long long>(sizeof(float)) * (elements + 1) * (dimension + 1);
+}
+
+// The step dimension the check redoes a report with: room for every row of its table and for
+// every element, as the run that wrote it had.
+long redoneDimension(long elements, long tableRows) { return std::min(32767L, std::max({1000L, tableRows, elements})); }
+
 }  // namespace
 
 SdReportData readSdReport(std::istream& in, const std::string& fileName) {
-    LineReader lines(in);
+    LineReader lines(in, 0, longestSdReportLine, fileName);
     auto fail = [&](int number, int line, const std::string& what) { failAtLine(number, fileName, line, what); };
     SdReportData report;
     report.fileName = fileName;
@@ -108,10 +118,22 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
     if (!requirementSeen) missing("the requirement");
     if (ended) missing("the step table");
     report.tableFirstLine = number;
+    const auto elements = static_cast<long>(report.task.probability.size());
+    auto requireRedoable = [&](long tableRows) {
+        long dimension = redoneDimension(elements, tableRows);
+        if (redoneTableBytes(elements, dimension) > largestRedoneTables)
+            fail(failure::DeviceIoError, lines.number(),
+                 "a step table of " + std::to_string(elements) + " elements and " + std::to_string(dimension) +
+                     " columns takes " + std::to_string(redoneTableBytes(elements, dimension) >> 20) +
+                     " MiB to redo; the check redoes tables of at most " + std::to_string(largestRedoneTables >> 20) + " MiB");
+    };
+    requireRedoable(0);
     // The table runs to its bottom border; its lines are read again by the check.
-    for (report.tableLineCount = 1; !text.starts_with("╚"_cp); ++report.tableLineCount)
+    for (report.tableLineCount = 1; !text.starts_with("╚"_cp); ++report.tableLineCount) {
         if (!lines.next(text))
             fail(failure::InputPastEnd, lines.number() + 1, "the file ends inside the step table");
+        requireRedoable(report.tableLineCount + 1 - 4);
+    }
     // The two lines of advice end every report; a report without them was cut short.
     const std::string_view advice[] = {"Теперь Вам следует составить оптимальную схему системы по"_cp,
                                        "результатам Ваших вычислений."_cp};
@@ -274,11 +296,10 @@ SdAnswer solveSdTask(const SdTask& task, const SdRun& run) {
 SdCheck checkSdReport(const SdReportData& report, std::istream& in, std::size_t keptTableLines) {
     SdCheck check;
     // Room for every row of the table and for every element, as the run that wrote it had.
-    long rows = report.tableLineCount - 4;
-    long dimension = std::min(32767L, std::max({1000L, rows, static_cast<long>(report.task.probability.size())}));
+    long dimension = redoneDimension(static_cast<long>(report.task.probability.size()), report.tableLineCount - 4);
     in.clear();
     in.seekg(report.tableStart);
-    LineReader lines(in, report.tableFirstLine - 1);
+    LineReader lines(in, report.tableFirstLine - 1, longestSdReportLine, report.fileName);
     std::string reportLine;
     long compared = 0;
     bool differs = false;

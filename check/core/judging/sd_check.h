@@ -36,6 +36,12 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName);
 
 // The most elements a steepest-descent run counts (a 16-bit number).
 inline constexpr long maxSdElements = 32767;
+// The longest line of a report: a step-table row of the most elements (17 + 13 n characters),
+// its CR and room to spare.
+inline constexpr std::size_t longestSdReportLine = 17 + 13 * maxSdElements + 64;
+// The most memory the tables of a redone run may take: the run of 1000 elements and 32 767 steps
+// (250 MiB) is redone, larger ones are refused so that the check stays within 300 MB.
+inline constexpr long long largestRedoneTables = 256LL << 20;
 
 // One row of a step table: the counts after k steps and the true reliability of that scheme.
 struct DescentRow {

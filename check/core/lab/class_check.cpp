@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <span>
 
@@ -10,6 +12,7 @@
 #include "check/core/reading/dp_report_reader.h"
 #include "check/core/lab/file_check.h"
 #include "check/core/shown/html_page.h"
+#include "check/core/reading/input_file.h"
 #include "check/core/shown/output_files.h"
 #include "check/core/reading/work_file_reader.h"
 
@@ -80,6 +83,24 @@ void takeCheck(WorkOutcome& work, const FileCheck& check, const std::vector<LabV
     }
 }
 
+// Where a link in the directory leads when it leads out of it ("../ivanov/korav.dat", as the
+// link gives it); empty for a file of the directory's own.
+std::string linkOut(const fs::path& directory, const std::string& name) {
+    std::error_code error;
+    const fs::path path = directory / name;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) return {};
+    const fs::path target = fs::read_symlink(path, error);
+    const fs::path home = fs::weakly_canonical(directory, error), resolved = fs::weakly_canonical(path, error);
+    auto [inHome, inResolved] = std::mismatch(home.begin(), home.end(), resolved.begin(), resolved.end());
+    if (!error && inHome == home.end() && inResolved != resolved.end()) return {};
+    return target.string();
+}
+
+// The line that heads the summary and the page of a piece of work that is not the student's own.
+std::string linkNotice(const std::string& file, const std::string& target) {
+    return target.empty() ? std::string() : shownName(file) + " is a link to " + shownName(target) + "\n";
+}
+
 WorkOutcome unreadableWork(const std::string& file, const std::string& method, const std::string& why) {
     WorkOutcome work;
     work.file = file;
@@ -92,7 +113,7 @@ WorkOutcome unreadableWork(const std::string& file, const std::string& method, c
 // The work file checked with the report of its run among the dynamic-programming reports (the
 // one whose counts its choice traces back to), or with the limits given or of its variant.
 WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::string>& dpReports,
-                            const std::vector<LabVariant>* variants, const GivenLimits& given) {
+                            const std::vector<LabVariant>* variants, const GivenLimits& given, const std::string& notice) {
     std::string workName = (directory / "korav.dat").string();
     WorkOutcome work;
     work.file = "korav.dat";
@@ -101,18 +122,18 @@ WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::st
         GivenLimits limits = given;
         if (dpReports.empty() && variants) {
             // Without a report the variant the tables belong to gives the limits.
-            std::optional<int> number = dpVariantOf(subsystemTablesOf(readWorkFile(fileText(workName), workName)), *variants);
+            std::optional<int> number = dpVariantOf(subsystemTablesOf(readWorkFileNamed(workName)), *variants);
             for (const LabVariant& v : *variants)
                 if (number && v.number == *number && v.method == LabMethod::DynamicProgramming) {
                     if (!limits.cost) limits.cost = v.data.costLimit;
                     if (!limits.weight) limits.weight = v.data.weightLimit;
                 }
         }
-        if (dpReports.empty()) chosen = checkFiles(workName, std::nullopt, limits, true);
+        if (dpReports.empty()) chosen = checkFiles(workName, std::nullopt, limits, true, notice);
         std::optional<Failure> firstFailure;
         for (const std::string& report : dpReports) {
             try {
-                FileCheck check = checkFiles(workName, (directory / report).string(), limits, true);
+                FileCheck check = checkFiles(workName, (directory / report).string(), limits, true, notice);
                 if (!chosen || (!chosen->reportAgrees && check.reportAgrees)) chosen = std::move(check);
                 if (chosen->reportAgrees) break;
             } catch (const Failure& failure) {
@@ -125,6 +146,33 @@ WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::st
     }
     takeCheck(work, *chosen, variants);
     return work;
+}
+
+// name + rest + ".check.html"; when that and the new file beside it while it is written (".new"
+// and up to 9 digits more) would pass the 255 bytes a file name may have, the name is cut at a
+// character and marked with a digest of the whole, so that two long names keep two pages.
+std::string pageName(const std::string& name, const std::string& rest) {
+    constexpr std::size_t longest = 255 - 13;
+    const std::string end = rest + ".check.html";
+    if (name.size() + end.size() <= longest) return name + end;
+    std::uint32_t digest = 2166136261u;  // FNV-1a
+    for (unsigned char c : name + rest) digest = (digest ^ c) * 16777619u;
+    static const char* const hex = "0123456789abcdef";
+    std::string mark = "~";
+    for (int shift = 28; shift >= 0; shift -= 4) mark += hex[(digest >> shift) & 15];
+    const std::size_t room = longest > end.size() + mark.size() + 64 ? longest - end.size() - mark.size() : 64;
+    std::string kept = name.substr(0, std::min(name.size(), room));
+    while (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0xC0) == 0x80) kept.pop_back();
+    if (!kept.empty() && (static_cast<unsigned char>(kept.back()) & 0x80)) kept.pop_back();
+    std::string page = kept + mark + (end.size() + kept.size() + mark.size() > longest ? ".check.html" : end);
+    return page;
+}
+
+StudentOutcome uncheckedStudent(const std::string& directory, const std::string& why) {
+    StudentOutcome student;
+    student.name = studentName(directory);
+    student.noWork = shownName(directory) + ": cannot be checked (" + why + ")";
+    return student;
 }
 
 }  // namespace
@@ -155,69 +203,98 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     student.name = studentName(directory);
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
-        student.noWork = directory + ": no directory";
+        student.noWork = shownName(directory) + ": no directory";
         return student;
     }
+    // The directory itself a link: all its work is another's directory's.
+    fs::path given = fs::path(directory);
+    if (!given.has_filename()) given = given.parent_path();
+    std::string directoryLink;
+    if (fs::is_symlink(fs::symlink_status(given, error))) directoryLink = fs::read_symlink(given, error).string();
+    // The work's names of every kind but a directory, so that a work file that is no file (a
+    // FIFO, a device, a link that leads nowhere) is named as such rather than taken for missing.
     std::vector<std::string> names;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (std::error_code kind; (name == "korav.dat" || isReportName(name)) && !it->is_directory(kind))
+            names.push_back(std::move(name));
+    }
     if (error) {
-        student.noWork = directory + ": cannot be read (" + error.message() + ")";
+        student.noWork = shownName(directory) + ": cannot be read (" + error.message() + ")";
         return student;
     }
     std::sort(names.begin(), names.end());
     bool workFile = std::find(names.begin(), names.end(), "korav.dat") != names.end();
+    // What leads out of the directory is named on the student's line and page.
+    auto linkOf = [&](const std::string& name) {
+        return directoryLink.empty() ? linkOut(directory, name) : (fs::path(directoryLink) / name).string();
+    };
+    auto noted = [&](WorkOutcome work, const std::string& name) {
+        if (std::string target = linkOf(name); !target.empty()) work.link = target;
+        return work;
+    };
     std::vector<std::string> dpReports;
+    std::string dpLinks;
     for (const std::string& name : names) {
         if (!isReportName(name)) continue;
         std::string path = (fs::path(directory) / name).string();
         try {
             if (isDpReport(fileHead(path))) {
                 dpReports.push_back(name);
+                dpLinks += linkNotice(name, linkOf(name));
                 continue;
             }
             WorkOutcome work;
             work.file = name;
-            takeCheck(work, checkFiles(path, std::nullopt, GivenLimits{}, true), variants);
-            student.works.push_back(std::move(work));
+            takeCheck(work, checkFiles(path, std::nullopt, GivenLimits{}, true, linkNotice(name, linkOf(name))), variants);
+            student.works.push_back(noted(std::move(work), name));
         } catch (const Failure& failure) {
-            student.works.push_back(unreadableWork(name, "sdm", failureText(failure)));
+            student.works.push_back(noted(unreadableWork(name, "sdm", failureText(failure)), name));
         }
     }
     if (workFile) {
-        student.works.insert(student.works.begin(), checkWorkFileOf(directory, dpReports, variants, limits));
+        WorkOutcome work = noted(
+            checkWorkFileOf(directory, dpReports, variants, limits, linkNotice("korav.dat", linkOf("korav.dat")) + dpLinks),
+            "korav.dat");
+        student.works.insert(student.works.begin(), std::move(work));
     } else if (!dpReports.empty()) {
         student.works.insert(student.works.begin(),
                              unreadableWork(dpReports.front(), "dpm",
                                             dpReports.front() + ": a dynamic-programming report without its work file korav.dat"));
     }
     if (student.works.empty()) student.noWork = "no work: neither korav.dat nor a report";
+    // Page names as the names are shown, so that no control character reaches a file name.
     for (WorkOutcome& work : student.works)
-        if (!work.pageText.empty()) work.page = student.name + (student.works.size() == 1 ? "" : "-" + work.file) + ".check.html";
+        if (!work.pageText.empty())
+            work.page = pageName(shownName(student.name), student.works.size() == 1 ? "" : "-" + shownName(work.file));
     return student;
 }
 
 namespace {
 
+// The result, with the link the work was found through when it leads out of the directory.
 std::string resultText(const WorkOutcome& work) {
-    if (!work.readable) return "unreadable: " + work.why;
+    std::string link = work.link.empty() ? "" : "a link to " + shownName(work.link);
+    if (!work.readable) return "unreadable: " + work.why + (link.empty() ? "" : " (" + link + ")");
     std::string text = work.mistakes == 0 ? "right"
                        : std::to_string(work.mistakes) + (work.mistakes == 1 ? " mistake" : " mistakes");
-    return work.why.empty() ? text : text + " (" + work.why + ")";
+    std::string notes = work.why.empty() ? link : link.empty() ? work.why : work.why + "; " + link;
+    return notes.empty() ? text : text + " (" + notes + ")";
 }
 
 std::string variantText(const WorkOutcome& work) { return work.variant ? std::to_string(*work.variant) : "-"; }
 
 // The columns of a student: the works' values joined.
 std::vector<std::string> studentColumns(const StudentOutcome& student) {
-    if (!student.noWork.empty()) return {student.name, "-", "-", "-", student.noWork};
-    std::vector<std::string> columns{student.name, "", "", "", ""};
+    const std::string name = shownName(student.name);
+    if (!student.noWork.empty()) return {name, "-", "-", "-", student.noWork};
+    std::vector<std::string> columns{name, "", "", "", ""};
     for (const WorkOutcome& work : student.works) {
         bool first = &work == &student.works.front();
         columns[1] += (first ? "" : ", ") + work.method;
         columns[2] += (first ? "" : ", ") + variantText(work);
         columns[3] += (first ? "" : "; ") + (work.gap.empty() ? std::string("-") : work.gap);
-        columns[4] += (first ? "" : "; ") + (student.works.size() == 1 ? "" : work.file + ": ") + resultText(work);
+        columns[4] += (first ? "" : "; ") + (student.works.size() == 1 ? "" : shownName(work.file) + ": ") + resultText(work);
     }
     return columns;
 }
@@ -253,27 +330,45 @@ std::string studentLines(const std::vector<StudentOutcome>& students) {
     return out;
 }
 
+namespace {
+
+// A cell a spreadsheet would take for a formula (=, +, - or @ first) begins with an apostrophe,
+// which the spreadsheet shows as text and hides; names are shown as on the terminal.
+std::string spreadsheetCell(const std::string& text) {
+    std::string shown = shownName(text);
+    return !shown.empty() && std::string_view("=+-@").find(shown.front()) != std::string_view::npos ? "'" + shown : shown;
+}
+
+}  // namespace
+
 std::string classCsv(const std::vector<StudentOutcome>& students) {
     std::string out = std::string(classCsvHeader) + "\n";
     auto line = [&](const std::vector<std::string>& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + csvField(fields[i]);
+        for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + csvField(spreadsheetCell(fields[i]));
         out += "\n";
     };
     for (const StudentOutcome& student : students) {
         if (!student.noWork.empty()) line({student.name, "", "", "no work", "", "", "", student.noWork});
-        for (const WorkOutcome& work : student.works)
+        for (const WorkOutcome& work : student.works) {
+            std::string reason = work.why;
+            if (!work.link.empty()) reason += (reason.empty() ? "" : "; ") + ("a link to " + work.link);
             line({student.name, work.method, work.variant ? std::to_string(*work.variant) : "",
                   !work.readable ? "unreadable" : work.mistakes == 0 ? "right" : "mistakes",
-                  work.readable ? std::to_string(work.mistakes) : "", work.gap, work.page, work.why});
+                  work.readable ? std::to_string(work.mistakes) : "", work.gap, work.page, reason});
+        }
     }
     return out;
 }
+
+namespace {
+
+}  // namespace
 
 std::string classPage(const std::vector<StudentOutcome>& students) {
     std::string body = "<table class=\"matrix class\">\n<tr><th>student</th><th>work</th><th>method</th><th>variant</th>"
                        "<th>gap to the optimum</th><th>result</th></tr>\n";
     for (const StudentOutcome& student : students) {
-        std::string name = escapedHtml(student.name);
+        std::string name = escapedHtml(shownName(student.name));
         if (!student.noWork.empty()) {
             body += "<tr class=\"no-work\"><td>" + name + "</td><td></td><td></td><td></td><td></td><td>" +
                     escapedHtml(student.noWork) + "</td></tr>\n";
@@ -285,7 +380,8 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
                                          : "<a href=\"" + percentEncoded(work.page) + "\">" + escapedHtml(text) + "</a>";
             };
             std::string cls = !work.readable ? "unreadable" : work.mistakes == 0 ? "right" : "mistakes";
-            body += "<tr class=\"" + cls + "\"><td>" + linked(student.name) + "</td><td>" + linked(work.file) + "</td><td>" +
+            body += "<tr class=\"" + cls + "\"><td>" + linked(shownName(student.name)) + "</td><td>" +
+                    linked(shownName(work.file)) + "</td><td>" +
                     work.method + "</td><td>" + variantText(work) + "</td><td>" + escapedHtml(work.gap) + "</td><td>" +
                     escapedHtml(resultText(work)) + "</td></tr>\n";
         }
@@ -299,16 +395,26 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
 int runClassCheck(const ClassRequest& request, std::string& out, std::string& errors) {
     try {
         std::optional<std::vector<LabVariant>> variants;
-        if (request.variantsFile) variants = readVariantsCsv(fileText(*request.variantsFile), *request.variantsFile);
+        if (request.variantsFile)
+            variants = readVariantsCsv(fileText(*request.variantsFile, variantsCsvKind), shownName(*request.variantsFile));
         std::set<std::string> names;
         for (const std::string& directory : request.studentDirectories)
             if (!names.insert(studentName(directory)).second)
                 throw Failure(failure::IllegalFunctionCall,
-                              directory + ": a second student directory named " + studentName(directory) +
-                                  "; their pages would be one");
+                              shownName(directory) + ": a second student directory named " +
+                                  shownName(studentName(directory)) + "; their pages would be one");
         std::vector<StudentOutcome> students;
-        for (const std::string& directory : request.studentDirectories)
-            students.push_back(checkStudent(directory, variants ? &*variants : nullptr, request.limits));
+        // One student's files never stop the others: what the bounds on the files did not
+        // prevent becomes that student's line.
+        for (const std::string& directory : request.studentDirectories) {
+            try {
+                students.push_back(checkStudent(directory, variants ? &*variants : nullptr, request.limits));
+            } catch (const Failure& failure) {
+                students.push_back(uncheckedStudent(directory, failureText(failure)));
+            } catch (const std::bad_alloc&) {
+                students.push_back(uncheckedStudent(directory, "the work takes more memory than there is"));
+            }
+        }
         makePageNamesUnique(students);
         // The students' pages first, one by one, and the table that links them last, so that a
         // run cut short by a signal or a full disk leaves no table linking pages that are not there.
@@ -335,7 +441,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
                " unreadable or without work; the table is " + (fs::path(request.outDirectory) / "class.html").string() + "\n";
         return unreadable > 0 ? 2 : mistaken > 0 ? 1 : 0;
     } catch (const Failure& failure) {
-        errors += "korav-check: " + failureText(failure) + "\n";
+        errors += "korav-check: " + shownName(failureText(failure)) + "\n";
         return 2;
     }
 }

@@ -29,6 +29,7 @@ struct WorkOutcome {
     std::string gap;
     std::string page;  // the page's name in the output directory
     std::string pageText;
+    std::string link;  // where the file leads when it is a link out of the student's directory
 };
 
 struct StudentOutcome {

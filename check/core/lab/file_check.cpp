@@ -1,10 +1,6 @@
 #include "check/core/lab/file_check.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include "base/cp866.h"
 #include "base/failure.h"
@@ -18,35 +14,22 @@ namespace korav {
 
 using namespace literals;
 
-namespace {
-
-std::ifstream openedFile(const std::string& name) {
-    std::error_code error;
-    if (std::filesystem::is_directory(name, error))
-        throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
-    return in;
-}
-
-
-}  // namespace
+const FileKind workFileKind{"work file the programs write", largestWorkFile};
+const FileKind dpReportKind{"dynamic-programming report the programs write", largestDpReport};
+const FileKind sdReportKind{"steepest-descent report the check redoes", largestSdReport};
 
 std::string fileHead(const std::string& name) {
-    std::ifstream in = openedFile(name);
-    std::string head(std::size_t{64} << 10, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head;
+    InputFile file(name, {"file", std::numeric_limits<long long>::max()});
+    return file.head(std::size_t{64} << 10);
 }
 
 std::string failureText(const Failure& failure) { return failure.detail().empty() ? failure.what() : failure.detail(); }
 
-std::string fileText(const std::string& name) {
-    std::ifstream in = openedFile(name);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+std::string fileText(const std::string& name, const FileKind& kind) { return InputFile(name, kind).text(); }
+
+WorkFile readWorkFileNamed(const std::string& name) {
+    InputFile file(name, workFileKind);
+    return readWorkFile(file.stream(), shownName(name));
 }
 
 bool isSdReport(const std::string& text) { return text.find("Метод наискорейшего спуска"_cp) != std::string::npos; }
@@ -64,16 +47,16 @@ std::vector<AllocationTable> subsystemTablesOf(const WorkFile& file) {
 }
 
 FileCheck checkFiles(const std::string& fileName, const std::optional<std::string>& secondFileName,
-                     const GivenLimits& givenLimits, bool withPage) {
+                     const GivenLimits& givenLimits, bool withPage, const std::string& notice) {
     FileCheck result;
-    // A report is read from its file as it is checked; a work file and the report beside it are
-    // read whole.
-    std::string text = secondFileName ? fileText(fileName) : fileHead(fileName);
+    // A report is read from its file as it is checked, a work file as it is read; the kind of
+    // each is told by its head. The report beside a work file is read whole.
+    std::string text = fileHead(fileName);
     std::string workName = fileName;
     bool textIsDpReport = isDpReport(text);
     std::optional<DpReportData> dpReport;
     if (secondFileName) {
-        std::string second = fileText(*secondFileName);
+        std::string second = fileHead(*secondFileName);
         std::string reportName = *secondFileName;
         bool secondIsDpReport = isDpReport(second);
         if (textIsDpReport && !secondIsDpReport) {
@@ -83,23 +66,22 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
         }
         if (textIsDpReport || !secondIsDpReport || isSdReport(text))
             throw Failure(failure::IllegalFunctionCall,
-                          fileName + ", " + *secondFileName +
+                          shownName(fileName) + ", " + shownName(*secondFileName) +
                               ": two files are a work file and the dynamic-programming report of its run");
-        dpReport = readDpReport(second, reportName);
+        dpReport = readDpReport(fileText(reportName, dpReportKind), shownName(reportName));
     }
     // The work file beside a report, or named by limits, is read as one even when it does not
     // begin like one, so that it is refused at its first wrong line.
     bool limitsGiven = givenLimits.cost || givenLimits.weight;
     if (dpReport || isWorkFile(text) || (limitsGiven && !isSdReport(text) && !textIsDpReport)) {
-        if (!secondFileName) text = fileText(fileName);
-        WorkFile file = readWorkFile(text, workName);
+        WorkFile file = readWorkFileNamed(workName);
         GivenLimits limits = givenLimits;
         if (dpReport) {
             if (!limits.cost) limits.cost = dpReport->costLimit;
             if (!limits.weight) limits.weight = dpReport->weightLimit;
         }
         WorkCheck check = checkWorkFile(file, limits);
-        result.summary = workCheckSummary(file, check, dpReport ? &*dpReport : nullptr);
+        result.summary = notice + workCheckSummary(file, check, dpReport ? &*dpReport : nullptr);
         result.reportAgrees = !dpReport || dpReport->elementCounts == check.choice.elements;
         result.mistakes = check.mistakeCount() + (result.reportAgrees ? 0 : 1);
         if (check.optimum) result.gap = reliabilityGapText(*check.optimum, check.choice);
@@ -109,15 +91,15 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
     }
     if (textIsDpReport)
         throw Failure(failure::DeviceIoError,
-                      fileName + ": a dynamic-programming report; check the work file korav.dat instead");
+                      shownName(fileName) + ": a dynamic-programming report; check the work file korav.dat instead");
     if (limitsGiven)
         throw Failure(failure::IllegalFunctionCall,
-                      fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
-    std::ifstream in = openedFile(fileName);
-    SdReportData report = readSdReport(in, fileName);
-    SdCheck check = checkSdReport(report, in, withPage ? pageStepTableLines : 0);
+                      shownName(fileName) + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
+    InputFile in(fileName, sdReportKind);
+    SdReportData report = readSdReport(in.stream(), shownName(fileName));
+    SdCheck check = checkSdReport(report, in.stream(), withPage ? pageStepTableLines : 0);
     result.dynamicProgramming = false;
-    result.summary = sdCheckSummary(report, check);
+    result.summary = notice + sdCheckSummary(report, check);
     result.mistakes = check.tableMatches ? 0 : 1;
     result.gap = sdGapText(report.task, check.answer);
     result.task = report.task;

@@ -7,15 +7,24 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "check/core/reading/input_file.h"
 #include "check/core/judging/sd_check.h"
 #include "check/core/judging/work_check.h"
 
 namespace korav {
 
-// The text of a file; failure 53 (75 for a directory) naming it when it cannot be read.
-std::string fileText(const std::string& name);
+// The largest dynamic-programming report dpm writes, with room to spare (it is some 60 lines),
+// and the largest steepest-descent report the check redoes (see largestRedoneTables).
+inline constexpr long long largestDpReport = 1LL << 20;
+inline constexpr long long largestSdReport = 512LL << 20;
+
+// The text of a file of that kind; failure 53 (75 for a directory or what is no regular file, 57
+// for a file larger than the kind's largest) naming it when it cannot be read.
+std::string fileText(const std::string& name, const FileKind& kind);
 // The beginning of a file, enough to tell its kind by the lines that head it.
 std::string fileHead(const std::string& name);
+// The work file of that name, read as it is checked.
+WorkFile readWorkFileNamed(const std::string& name);
 // What the check says of a failure: the detail it was given, else its condition.
 std::string failureText(const Failure& failure);
 
@@ -35,9 +44,10 @@ struct FileCheck {
 };
 
 // Checks the file (and the report of its run, in either order). A file that cannot be read, or
-// two files that are no work file and its report, are a failure naming the file.
+// two files that are no work file and its report, are a failure naming the file (its name shown
+// as shownName shows it, here and in the summary). The notice (whole lines) heads the summary.
 FileCheck checkFiles(const std::string& fileName, const std::optional<std::string>& secondFileName,
-                     const GivenLimits& limits, bool withPage);
+                     const GivenLimits& limits, bool withPage, const std::string& notice = {});
 
 // The tables of the subsystems a work file shows: the first stage's columns, then every stage's rows.
 std::vector<AllocationTable> subsystemTablesOf(const WorkFile& file);

@@ -2,6 +2,7 @@
 
 #include "check/core/reading/value_rules.h"
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -243,14 +244,22 @@ std::string variantsCsv(const std::vector<LabVariant>& variants) {
 
 std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName) {
     std::vector<std::string> lines = textLines(text);
+    // A spreadsheet that saves the table as UTF-8 may put a byte order mark before the header.
+    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
     // A table written before the optimum's cost, weight and gap were added reads as well.
     if (lines.empty() || (lines.front() != variantsCsvHeader && lines.front() != earlierVariantsCsvHeader))
         failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
     const std::size_t fieldCount = lines.front() == variantsCsvHeader ? variantsCsvFields : earlierVariantsCsvFields;
     std::vector<LabVariant> variants;
+    std::map<int, int> numberLines;
+    std::map<std::string, int> dataLines;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         int line = static_cast<int>(i) + 1;
+        if (lines[i].size() > longestVariantsCsvLine)
+            failAtLine(failure::DeviceIoError, fileName, line,
+                       "longer than any line korav-check writes (at most " + std::to_string(longestVariantsCsvLine) +
+                           " characters)");
         std::vector<std::string> fields(1);
         for (char c : lines[i]) {
             if (c == ',') fields.emplace_back();
@@ -259,16 +268,19 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
         if (fields.size() != fieldCount)
             failAtLine(failure::DeviceIoError, fileName, line, "not the " + std::to_string(fieldCount) + " fields of a variant");
         try {
+            // Every value by the rule --solve reads it with, named as the column names it.
             Variant data;
-            auto number = [&](const std::string& field) -> std::optional<float> {
+            auto number = [&](const std::string& field, const char* what,
+                              std::optional<std::string> (*refusal)(float)) -> std::optional<float> {
                 if (field.empty()) return std::nullopt;
                 ParsedSingle parsed = parseSingle(field);
-                if (parsed.status != ParseStatus::Ok || !(parsed.value > 0)) refuse("\"" + field + "\" is no limit");
+                if (parsed.status != ParseStatus::Ok) refuse(std::string(what) + " must be a number: \"" + field + "\"");
+                if (auto why = refusal(parsed.value)) refuse(std::string(what) + " \"" + field + "\" is refused: " + *why);
                 return parsed.value;
             };
-            data.costLimit = number(fields[3]);
-            data.weightLimit = number(fields[4]);
-            data.requiredReliability = number(fields[5]);
+            data.costLimit = number(fields[3], "the cost limit", positiveRefusal);
+            data.weightLimit = number(fields[4], "the weight limit", positiveRefusal);
+            data.requiredReliability = number(fields[5], "the required reliability", requiredReliabilityRefusal);
             std::string element;
             for (std::size_t at = 0; at <= fields[6].size(); ++at) {
                 if (at < fields[6].size() && fields[6][at] != ' ') {
@@ -290,10 +302,31 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             if (dp)
                 for (const VariantElement& e : data.elements)
                     if (!e.weight) refuse("every element of a dynamic-programming variant has its weight");
+            // A limit that not even one element of each subsystem fits leaves nothing to work.
+            long double leastCost = 0, leastWeight = 0;
+            for (const VariantElement& e : data.elements) {
+                leastCost += e.cost;
+                leastWeight += e.weight.value_or(0);
+            }
+            if (data.costLimit && *data.costLimit < leastCost)
+                refuse("the cost limit \"" + fields[3] + "\" is below " + shortNumber(static_cast<float>(leastCost)) +
+                       ", the cost of one element of each subsystem");
+            if (data.weightLimit && *data.weightLimit < leastWeight)
+                refuse("the weight limit \"" + fields[4] + "\" is below " + shortNumber(static_cast<float>(leastWeight)) +
+                       ", the weight of one element of each subsystem");
             std::optional<int> variantNumber = wholeNumberWithin(fields[0], 1, 32767);
             if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
+            if (auto seen = numberLines.find(*variantNumber); seen != numberLines.end())
+                refuse("variant " + fields[0] + " a second time (line " + std::to_string(seen->second) + ")");
             LabVariant v = solveLabVariant(dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
             v.number = *variantNumber;
+            std::string same = joined(dataFields(v));
+            if (auto seen = dataLines.find(same); seen != dataLines.end())
+                refuse("the data of variant " + std::to_string(variants[static_cast<std::size_t>(seen->second)].number) +
+                       " (line " + std::to_string(numberLines[variants[static_cast<std::size_t>(seen->second)].number]) +
+                       ") a second time");
+            numberLines[v.number] = line;
+            dataLines[same] = static_cast<int>(variants.size());
             variants.push_back(std::move(v));
         } catch (const Failure& failure) {
             failAtLine(failure::DeviceIoError, fileName, line, failureText(failure));

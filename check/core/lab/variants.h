@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/core/lab/answer_key.h"
+#include "check/core/reading/input_file.h"
 
 namespace korav {
 
@@ -47,6 +48,10 @@ std::vector<LabVariant> makeVariants(const VariantsRequest& request);
 // elements as korav-check --solve takes them, the answer and the optimum.
 extern const char* const variantsCsvHeader;
 std::string variantsCsv(const std::vector<LabVariant>& variants);
+// The largest variants.csv korav-check writes, with room to spare: 999 variants of lines far
+// shorter than 1024 characters.
+inline constexpr std::size_t longestVariantsCsvLine = 1024;
+inline constexpr FileKind variantsCsvKind{"variants.csv korav-check writes", 1000LL * longestVariantsCsvLine};
 // The variants of a variants.csv (solved again); failure 57 naming the file and the line.
 std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName);
 

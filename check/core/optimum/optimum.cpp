@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "check/core/optimum/search_estimate.h"
 #include "base/failure.h"
 #include "check/core/reading/exact_numbers.h"
 
@@ -125,6 +126,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
     AllocationFront result;
     std::size_t count = subsystems.size();
     if (count == 0) return result;
+    refuseSearchBeyondBudget(subsystems, limits, reach);
     FrontOrder order{limits.weightLimit && !limits.costLimit, limits.weightLimit && limits.costLimit};
     std::optional<long double> firstLimit = order.byWeightFirst ? limits.weightLimit : limits.costLimit;
     // What the subsystems after k need at least, and give at most.

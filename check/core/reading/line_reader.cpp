@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/failure.h"
+
 namespace korav {
 
 bool LineReader::next(std::string& line) {
@@ -17,6 +19,10 @@ bool LineReader::next(std::string& line) {
         const char* start = buffer_.data() + at_;
         const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_ - at_));
         std::size_t length = end ? static_cast<std::size_t>(end - start) : size_ - at_;
+        if (line.size() + length > longest_)
+            throw Failure(failure::DeviceIoError, fileName_ + ", line " + std::to_string(number_ + 1) +
+                                                      ": longer than any line the programs write (at most " +
+                                                      std::to_string(longest_) + " characters)");
         line.append(start, length);
         any = true;
         at_ += length;

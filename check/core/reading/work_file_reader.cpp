@@ -1,12 +1,14 @@
 #include "check/core/reading/work_file_reader.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "base/checked.h"
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
 #include "base/record_line.h"
+#include "check/core/reading/line_reader.h"
 #include "check/core/reading/value_rules.h"
 #include "dpm/core/work_file.h"
 
@@ -49,23 +51,19 @@ std::string recordMarkers() {
 }
 
 // One item a line: every line is read by a record reader of its own, so a fault names the line
-// and a line that holds two items (a comma) is refused.
+// and a line that holds two items (a comma) is refused. The lines are read from the stream as
+// they are asked for; a Ctrl-Z ends the file, as it did on the PC, and blank lines at the end
+// are no items (so blank lines are counted until a line of text follows them).
 class WorkFileLines {
 public:
-    WorkFileLines(const std::string& text, std::string fileName) : fileName_(std::move(fileName)) {
-        lines_ = textLines(text);
-        // A Ctrl-Z ends the file, as it did on the PC; blank lines at the end are no items.
-        for (std::size_t i = 0; i < lines_.size(); ++i)
-            if (auto stop = lines_[i].find('\x1a'); stop != std::string::npos) {
-                lines_[i].erase(stop);
-                lines_.resize(i + 1);
-                break;
-            }
-        while (!lines_.empty() && lines_.back().find_first_not_of(" \t") == std::string::npos) lines_.pop_back();
-    }
+    WorkFileLines(std::istream& in, std::string fileName)
+        : fileName_(std::move(fileName)), reader_(in, 0, longestWorkFileLine, fileName_) {}
 
-    int nextLine() const { return static_cast<int>(next_) + 1; }
-    bool atEnd() const { return next_ >= lines_.size(); }
+    int nextLine() const { return delivered_ + 1; }
+    bool atEnd() {
+        lookAhead();
+        return !textAhead_;
+    }
 
     [[noreturn]] void fail(int number, int line, const std::string& what) const {
         failAtLine(number, fileName_, line, what);
@@ -96,7 +94,8 @@ private:
     auto read(Describe describe, Read readItem) {
         int line = nextLine();
         if (atEnd()) fail(failure::InputPastEnd, line, "the file ends where " + describe() + " should stand");
-        const std::string& text = lines_[next_++];
+        ++delivered_;
+        const std::string& text = blanksAhead_ > 0 ? (--blanksAhead_, noText_) : (textAhead_ = false, ahead_);
         if (holdsMoreThanOneItem(text))
             fail(failure::DeviceIoError, line, "more than one item on the line (" + describe() + ")");
         RecordReader reader(text, std::string());
@@ -119,9 +118,31 @@ private:
         return false;
     }
 
+    // Reads on to the next line that holds text, counting the blank ones before it.
+    void lookAhead() {
+        while (!textAhead_ && !ended_) {
+            if (!reader_.next(ahead_)) {
+                ended_ = true;
+                break;
+            }
+            if (auto stop = ahead_.find('\x1a'); stop != std::string::npos) {
+                ahead_.erase(stop);
+                ended_ = true;
+            }
+            if (ahead_.find_first_not_of(" \t") == std::string::npos)
+                ++blanksAhead_;
+            else
+                textAhead_ = true;
+        }
+    }
+
     std::string fileName_;
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    LineReader reader_;
+    std::string ahead_;
+    const std::string noText_;
+    bool textAhead_ = false, ended_ = false;
+    long long blanksAhead_ = 0;
+    int delivered_ = 0;
 };
 
 // A row of a subsystem's own table holds q^n of one subsystem; the first table of a later
@@ -149,7 +170,12 @@ TableRow readRow(WorkFileLines& lines, Describe what, RowKind kind) {
 }  // namespace
 
 WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
-    WorkFileLines lines(text, fileName);
+    std::istringstream in(text);
+    return readWorkFile(in, fileName);
+}
+
+WorkFile readWorkFile(std::istream& in, const std::string& fileName) {
+    WorkFileLines lines(in, fileName);
     WorkFile file;
     file.fileName = fileName;
     for (;;) {

@@ -2,6 +2,8 @@
 // Reading a work file "korav.dat" back into its stages: every stage's first table (A, the
 // columns of the stage screen), second table (B, its rows) and combination matrix, then the
 // final choice. Every value keeps the line it stood on, so that findings and faults can name it.
+#include <cstddef>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,13 @@ struct WorkFile {
 // A work file that cannot be read is failure 62 when it ends too early and 57 otherwise; the
 // failure's detail names the file and the line ("korav.dat, line 12: ...").
 WorkFile readWorkFile(const std::string& text, const std::string& fileName);
+WorkFile readWorkFile(std::istream& in, const std::string& fileName);
+
+// The longest line of a work file dpm writes (a number's record text, its CR LF aside), and the
+// largest work file: five stages of 999 x 999 cells and their tables, and the final choice.
+inline constexpr std::size_t longestWorkFileLine = 32 + 1;
+inline constexpr long long largestWorkFile =
+    (5LL * (4 + 2 * 3 * 999 + 3LL * 999 * 999) + 4) * static_cast<long long>(longestWorkFileLine + 1);
 
 // The lines of a text, without their line ends (CR LF or LF).
 std::vector<std::string> textLines(const std::string& text);

@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <memory>
 
 #include "base/ending_signals.h"
 #include "base/failure.h"
 #include "base/replacement_file.h"
+#include "check/core/reading/input_file.h"
 
 namespace korav {
 
@@ -16,9 +17,12 @@ void requireReplaceable(const std::string& path, std::string_view start) {
     std::error_code error;
     // A link that leads nowhere holds nothing to keep: it is replaced.
     if (!std::filesystem::exists(path, error)) return;
-    std::ifstream existing(path, std::ios::binary);
-    std::string begins(start.size(), '\0');
-    existing.read(begins.data(), static_cast<std::streamsize>(begins.size()));
+    // Looked at without waiting: a FIFO or a device at the place is no earlier file.
+    std::string begins;
+    try {
+        begins = InputFile(path, {"file", std::numeric_limits<long long>::max()}).head(start.size());
+    } catch (const Failure&) {
+    }
     if (std::filesystem::is_directory(path, error) || begins != start)
         throw Failure(failure::PathFileAccessError,
                       path + ": exists and is no file of korav-check; it is not written over");

@@ -272,5 +272,38 @@ TEST(LabVariants, TheTableReadsBack) {
     }
 }
 
+// The values of a hand-edited table are read by the rules --solve reads them with, and each
+// refusal names the table's own line; a byte order mark is taken, a variant twice is not.
+TEST(LabVariants, TheTableIsReadByTheRulesOfTheCommandLine) {
+    const std::string header = std::string(variantsCsvHeader) + "\n";
+    const std::string dp = "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,,,,\n";
+    const std::string sd = "2,sdm,cost,,,0.99,0.9:10 0.8:15 0.7:20,,,,,,,,,\n";
+    EXPECT_EQ(readVariantsCsv("\xEF\xBB\xBF" + header + dp, "v.csv").size(), 1u);
+    auto sdRequired = [&](const std::string& value) { return header + "2,sdm,cost,,," + value + ",0.9:10 0.8:15 0.7:20,,,,,,,,,\n"; };
+    const std::string refusedReliability = "\" is refused: a required reliability must lie above 0 and below 1 as a single";
+    const std::vector<std::pair<std::string, std::string>> faults = {
+        {sdRequired("1"), "v.csv, line 2: the required reliability \"1" + refusedReliability},
+        {sdRequired("1.5"), "v.csv, line 2: the required reliability \"1.5" + refusedReliability},
+        {sdRequired("0.99999999"), "v.csv, line 2: the required reliability \"0.99999999" + refusedReliability},
+        {header + "1,dpm,reliability,1e-40,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,,,,\n",
+         "v.csv, line 2: the cost limit \"1e-40\" is below 65, the cost of one element of each subsystem"},
+        {header + "1,dpm,reliability,0,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,,,,\n",
+         "v.csv, line 2: the cost limit \"0\" is refused: it must be a number above 0"},
+        {header + dp + sd + "1,sdm,cost,,,0.95,0.9:10 0.8:15 0.7:20,,,,,,,,,\n", "v.csv, line 4: variant 1 a second time (line 2)"},
+        {header + dp + sd + "3,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,,,,\n",
+         "v.csv, line 4: the data of variant 1 (line 2) a second time"},
+        {header + "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1" + std::string(1100, ' ') + ",,,,,,,,,\n",
+         "v.csv, line 2: longer than any line korav-check writes (at most 1024 characters)"},
+    };
+    for (const auto& [text, message] : faults) {
+        try {
+            readVariantsCsv(text, "v.csv");
+            ADD_FAILURE() << text;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail(), message);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korav

@@ -116,13 +116,15 @@ TEST(WorkFileReader, SpoiledFilesAreRefusedNamingTheFileAndTheLine) {
     testing::expectLineFaults(cases, "korav.dat", [](const std::string& text) { readWorkFile(text, "korav.dat"); });
 
     // A spoiled line is quoted as the characters it shows, never as control bytes for the
-    // terminal, and cut when it is long.
+    // terminal; a line longer than dpm writes is refused before it is held.
     std::string quoted = failureDetailOf(with(20, "\x1b]0;title\x07\x1b[2J"));
     EXPECT_EQ(quoted.find('\x1b'), std::string::npos) << quoted;
     EXPECT_EQ(quoted.find('\x07'), std::string::npos) << quoted;
     EXPECT_NE(quoted.find("found \"←]0;title•←[2J\""), std::string::npos) << quoted;
-    std::string cutShort = failureDetailOf(with(1, std::string(500, 'x')));
-    EXPECT_NE(cutShort.find("found \"" + std::string(40, 'x') + "...\""), std::string::npos) << cutShort;
+    EXPECT_EQ(failureDetailOf(with(1, std::string(500, 'x'))),
+              "korav.dat, line 1: longer than any line the programs write (at most 33 characters)");
+    EXPECT_EQ(failureDetailOf(with(3, std::string(33, ' ') + "1")),
+              "korav.dat, line 3: longer than any line the programs write (at most 33 characters)");
 }
 
 TEST(WorkFileReader, StagesThatDoNotFollowFromEachOtherAreRefused) {

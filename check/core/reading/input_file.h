@@ -1,0 +1,67 @@
+#pragma once
+// A file a student handed in, opened for reading only when it is a regular file (a FIFO or a
+// device is refused at once, never waited on) and only when it is no larger than the largest file
+// of its kind the programs write. Nothing beyond the size the file had when opened is read, so a
+// file that pretends to be empty (as those of /proc do) gives nothing.
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <streambuf>
+#include <string>
+
+namespace korav {
+
+// What a file is taken for, with the most bytes such a file can hold.
+struct FileKind {
+    const char* what;  // "work file the programs write", as the refusal names it after "larger than any"
+    long long largest;
+};
+
+class InputFile {
+public:
+    // Failure 53 when it cannot be opened, 75 when it is a directory or no regular file, 57
+    // when it is larger than kind.largest; each names the file as shownName shows it.
+    InputFile(const std::string& path, const FileKind& kind);
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    std::istream& stream() { return stream_; }
+    long long size() const { return size_; }
+    // The first bytes of the file, at most count.
+    std::string head(std::size_t count);
+    // The whole file.
+    std::string text();
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        Buffer(int descriptor, long long size) : descriptor_(descriptor), size_(size) {}
+
+    protected:
+        int_type underflow() override;
+        std::streamsize xsgetn(char* out, std::streamsize count) override;
+        pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override;
+        pos_type seekpos(pos_type position, std::ios_base::openmode) override;
+
+    private:
+        std::streamsize readAt(char* out, std::streamsize count);
+        int descriptor_;
+        long long size_;
+        long long position_ = 0;  // of the descriptor's next byte
+        char one_[4096];
+    };
+
+    std::string name_;
+    int descriptor_ = -1;
+    long long size_ = 0;
+    std::unique_ptr<Buffer> buffer_;
+    std::istream stream_{nullptr};
+};
+
+// A name as `ls -b` shows it: control characters, bytes that are no UTF-8 and the backslash as
+// C escapes (\n, \r, \t...) or octal ones (\033 for Esc), everything else as it is; so a name can
+// never move the cursor or change the colours of the terminal it is printed to.
+std::string shownName(const std::string& name);
+
+}  // namespace korav

@@ -137,6 +137,26 @@ void judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& var
         work.why += (work.why.empty() ? "" : "; ") + std::string("variant ") + assignedText + " assigned, variant " +
                     variantLabel(*work.variant, work.variantTable) + " done";
     }
+    // A variant of both methods asks for the work of both: the one not handed in is a mistake.
+    if (!student.noWork.empty()) return;
+    bool bothAsked = false;
+    for (const LabVariant* v : assigned) bothAsked = bothAsked || v->method == LabMethod::Both;
+    for (const WorkOutcome& work : student.works)
+        for (const LabVariant& v : variants)
+            bothAsked = bothAsked || (assigned.empty() && work.variant && v.method == LabMethod::Both &&
+                                      v.number == *work.variant && v.table == work.variantTable);
+    if (!bothAsked) return;
+    for (const char* method : {"dpm", "sdm"}) {
+        if (std::any_of(student.works.begin(), student.works.end(), [&](const WorkOutcome& w) { return w.method == method; }))
+            continue;
+        WorkOutcome missing;
+        missing.file = "(missing)";
+        missing.method = method;
+        missing.mistakes = 1;
+        missing.why = method == std::string("dpm") ? "no work file korav.dat of dynamic programming"
+                                                   : "no report of the steepest descent";
+        student.works.push_back(std::move(missing));
+    }
 }
 
 // The name a student's directory goes by: its last component, also when given as "ivanov/" or ".".
@@ -257,10 +277,10 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     }
     if (student.works.empty()) student.noWork = "no work: neither korav.dat nor a report";
     for (WorkOutcome& work : student.works)
+        if (!work.pageText.empty()) work.page = student.name + (student.works.size() == 1 ? "" : "-" + work.file) + ".check.html";
+    for (WorkOutcome& work : student.works)
         if (work.readable) work.digest = contentDigest((fs::path(directory) / work.file).string(), work.method);
     if (variants) judgeAssignment(student, *variants);
-    for (WorkOutcome& work : student.works)
-        if (!work.pageText.empty()) work.page = student.name + (student.works.size() == 1 ? "" : "-" + work.file) + ".check.html";
     return student;
 }
 
@@ -277,7 +297,7 @@ std::string resultText(const WorkOutcome& work) {
     std::string text = work.mistakes == 0 ? "right"
                        : std::to_string(work.mistakes) + (work.mistakes == 1 ? " mistake" : " mistakes");
     text = work.why.empty() ? text : text + " (" + work.why + ")";
-    return work.sameWorkAs.empty() ? text : text + "; " + sameWorkText(work);
+    return work.sameWorkAs.empty() ? text : text + ", " + sameWorkText(work);
 }
 
 std::string variantText(const WorkOutcome& work) { return work.variant ? variantLabel(*work.variant, work.variantTable) : "-"; }

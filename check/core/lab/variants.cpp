@@ -309,7 +309,7 @@ std::string variantsCsv(const std::vector<LabVariant>& variants) {
     for (const LabVariant& v : variants) {
         std::vector<std::string> fields{std::to_string(v.number)};
         for (std::string& field : dataFields(v)) fields.push_back(std::move(field));
-        bool dp = v.method == LabMethod::DynamicProgramming;
+        bool dp = byDynamicProgramming(v);
         fields.push_back(v.answer ? elementList(v.answer->elements) : "");
         fields.push_back(v.answer ? fixedNumber(v.answer->reliability, 4) : "");
         fields.push_back(v.answer ? shortNumber(v.answer->cost) : "");

@@ -228,7 +228,8 @@ TEST(LabVariants, TheTableReadsBack) {
             EXPECT_EQ(failure.detail().rfind("variants.csv, line 2: a variant has 3 to 6 subsystems", 0), 0u) << failure.detail();
         }
     }
-    std::string header = std::string(variantsCsvHeader) + "\n";
+    // The 13 columns of a table of an earlier korav-check, which reads as well.
+    std::string header = std::string(variantsCsvHeader).substr(0, std::string(variantsCsvHeader).find(",sdm_answer")) + "\n";
     const std::vector<std::pair<std::string, std::string>> faults = {
         {"variant,method\n", "class.csv, line 1: "},
         {header + "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1,,,,,,\n", "class.csv, line 2: "},
@@ -241,6 +242,75 @@ TEST(LabVariants, TheTableReadsBack) {
     for (const auto& [text, start] : faults) {
         try {
             readVariantsCsv(text, "class.csv");
+            ADD_FAILURE() << text;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail().rfind(start, 0), 0u) << failure.detail();
+        }
+    }
+}
+
+
+// A variant of both methods: the dynamic programming and the steepest descent of task 2 on the
+// same elements and cost limit, each against the exhaustive search; the table reads back with
+// the students of the roster, whatever their names hold.
+TEST(LabVariants, BothMethodsOnOneSystem) {
+    for (ConstraintKind limits : {ConstraintKind::Cost, ConstraintKind::CostAndWeight}) {
+        VariantsRequest r = dpRequest(limits, 3, 5, 4);
+        r.method = LabMethod::Both;
+        r.roster = {{"Иванов, \"Ваня\"", "ivanov"}, {"Петров Пётр", ""}, {"Сидоров", "s"}, {"Smith", ""}};
+        std::vector<LabVariant> made = makeVariants(r);
+        ASSERT_EQ(made.size(), 4u);
+        for (const LabVariant& v : made) {
+            SCOPED_TRACE(v.number);
+            ASSERT_EQ(v.method, LabMethod::Both);
+            ASSERT_TRUE(v.descentPart);
+            const LabVariant& descent = *v.descentPart;
+            EXPECT_EQ(descentOf(v), &descent);
+            EXPECT_EQ(descent.data.costLimit, v.data.costLimit);
+            EXPECT_FALSE(descent.data.weightLimit);
+            ASSERT_EQ(descent.data.elements.size(), v.data.elements.size());
+            for (std::size_t k = 0; k < v.data.elements.size(); ++k) {
+                EXPECT_EQ(descent.data.elements[k].probabilityText, v.data.elements[k].probabilityText);
+                EXPECT_EQ(descent.data.elements[k].cost, v.data.elements[k].cost);
+            }
+            EXPECT_EQ(v.assignedTo.student, r.roster[static_cast<std::size_t>(v.number - 1)].student);
+            expectAnswersOfAnExhaustiveSearch(v);
+            expectAnswersOfAnExhaustiveSearch(descent);
+        }
+        std::string csv = variantsCsv(made);
+        std::vector<LabVariant> read = readVariantsCsv(csv, "variants.csv");
+        ASSERT_EQ(read.size(), made.size());
+        EXPECT_EQ(variantsCsv(read), csv);
+        EXPECT_EQ(read[0].assignedTo.student, "Иванов, \"Ваня\"");
+        EXPECT_EQ(read[0].assignedTo.directory, "ivanov");
+        ASSERT_TRUE(read[0].descentPart);
+        EXPECT_EQ(read[0].descentPart->answer->elements, made[0].descentPart->answer->elements);
+    }
+}
+
+// One student a line, with the directory of their work after a tab or a comma; what is no
+// roster is named by its line.
+TEST(LabVariants, TheRoster) {
+    std::vector<RosterEntry> roster =
+        readRoster("\xEF\xBB\xBFИванов Иван\r\n\r\n  Петров Пётр\tpetrov \nSmith, smith\n", "roster.txt");
+    ASSERT_EQ(roster.size(), 3u);
+    EXPECT_EQ(roster[0].student, "Иванов Иван");
+    EXPECT_EQ(roster[0].directory, "");
+    EXPECT_EQ(roster[1].student, "Петров Пётр");
+    EXPECT_EQ(roster[1].directory, "petrov");
+    EXPECT_EQ(roster[2].directory, "smith");
+    const std::vector<std::pair<std::string, std::string>> faults = {
+        {"", "roster.txt, line 1: no student on the roster"},
+        {"Иванов\n\xD0\n", "roster.txt, line 2: no UTF-8 text of names"},
+        {"Иванов\x1b[2J\n", "roster.txt, line 1: no UTF-8 text of names"},
+        {"Иванов\nИванов\n", "roster.txt, line 2: a second student named Иванов"},
+        {"Иванов\tivanov\nИванов\tivanov2\nПетров\tivanov\n", "roster.txt, line 3: a second student named ivanov"},
+        {"Иванов\t../ivanov\n", "roster.txt, line 1: a directory is named without \"/\""},
+        {"\tivanov\n", "roster.txt, line 1: a directory without its student"},
+    };
+    for (const auto& [text, start] : faults) {
+        try {
+            readRoster(text, "roster.txt");
             ADD_FAILURE() << text;
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.detail().rfind(start, 0), 0u) << failure.detail();

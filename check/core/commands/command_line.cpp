@@ -107,7 +107,7 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     variants->add_option("--method", given.method, "the lab's method; both: one system solved by dpm and by sdm task 2")
         ->required()
         ->check(CLI::IsMember({"dpm", "sdm", "both"}));
-    CLI::Option* count = variants->add_option("--count", given.count, "how many variants (1 to 999)")->type_name("N");
+    CLI::Option* count = variants->add_option("--count", given.count, "how many variants (1 to 999); with --roster one a student")->type_name("N");
     CLI::Option* roster = variants->add_option("--roster", given.roster,
                                                "the students, one a line (UTF-8), each with a variant of their own; "
                                                "\"NAME<TAB>DIR\" names the directory of their work")
@@ -123,7 +123,8 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     variants->add_option("--out", given.out, "the directory of variants.html, key.html and variants.csv")
         ->required()
         ->type_name("DIR");
-    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers.");
+    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers, or DIR holds "
+                     "another set of variants and --replace is not given.");
 
     CLI::App* group = app.add_subcommand("class", "check the work of a whole group, one directory a student");
     group->add_option("--variants", given.variantsFiles,

@@ -110,7 +110,7 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     CLI::Option* count = variants->add_option("--count", given.count, "how many variants (1 to 999); with --roster one a student")->type_name("N");
     CLI::Option* roster = variants->add_option("--roster", given.roster,
                                                "the students, one a line (UTF-8), each with a variant of their own; "
-                                               "\"NAME<TAB>DIR\" names the directory of their work")
+                                               "NAME<TAB>DIR names the directory of their work")
                               ->type_name("FILE");
     variants->add_flag("--replace", given.replace, "replace another set of variants in the directory");
     variants->add_option("--seed", given.seed, "the same seed gives the same variants (default 1)")->type_name("S");

@@ -70,6 +70,7 @@ std::string variantLabel(int number, const std::string& table) {
 // pieces so that any size of file takes little memory.
 std::string contentDigest(const std::string& path, const std::string& kind) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
     std::uint64_t hash = 14695981039346656037ull;
     auto add = [&](unsigned char c) { hash = (hash ^ c) * 1099511628211ull; };
     for (unsigned char c : kind) add(c);

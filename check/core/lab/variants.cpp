@@ -173,6 +173,16 @@ std::string joined(const std::vector<std::string>& fields) {
 
 [[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
 
+// Names as the roster gives them: UTF-8 without control characters, which would reach the
+// terminal and the pages as they stand.
+bool isNameText(const std::string& text, bool tabs) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = cp866_detail::nextCodePoint(text, at);
+        if (c == 0xFFFD || (c < 0x20 && !(tabs && c == '\t')) || (c >= 0x7F && c < 0xA0)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> csvFields(const std::string& line) {
@@ -216,12 +226,8 @@ std::vector<RosterEntry> readRoster(const std::string& text, const std::string& 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int line = static_cast<int>(i) + 1;
         const std::string& entryLine = lines[i];
-        for (std::size_t at = 0; at < entryLine.size();) {
-            char32_t c = cp866_detail::nextCodePoint(entryLine, at);
-            if (c == 0xFFFD || (c < 0x20 && c != '\t') || c == 0x7F)
-                failAtLine(failure::DeviceIoError, fileName, line, "no UTF-8 text of names");
-        }
-        std::size_t separator = entryLine.find_first_of("\t,");
+        if (!isNameText(entryLine, true)) failAtLine(failure::DeviceIoError, fileName, line, "no UTF-8 text of names");
+        std::size_t separator = entryLine.find('\t');
         auto trimmed = [](std::string part) {
             part.erase(0, part.find_first_not_of(" \t"));
             part.erase(part.find_last_not_of(" \t") + 1);
@@ -381,6 +387,8 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             v.number = *variantNumber;
             if (columns > 16) v.assignedTo.student = fields[16];
             if (columns > 17) v.assignedTo.directory = fields[17];
+            if (!isNameText(v.assignedTo.student, false) || !isNameText(v.assignedTo.directory, false))
+                refuse("the student or the directory is no UTF-8 text of names");
             variants.push_back(std::move(v));
         } catch (const Failure& failure) {
             failAtLine(failure::DeviceIoError, fileName, line, failureText(failure));
@@ -428,7 +436,8 @@ std::string bothMethodsWork(const LabVariant& v) {
         "безотказной работы элементов (1): p = 1 − q, те же стоимости и ограничение стоимости " +
         shortNumber(*data.costLimit) + (data.weightLimit ? " (вес этот метод не учитывает)" : "") +
         ". По таблице шагов выберите лучшую строку в пределах стоимости.</p>\n"
-        "<p class=\"program\">Сдайте рабочий каталог с файлом korav.dat и отчётами обоих методов. Ответы:</p>\n";
+        "<p class=\"program\">Дайте отчётам методов разные имена и сдайте рабочий каталог с файлом korav.dat и "
+        "обоими отчётами. Ответы:</p>\n";
     std::size_t n = data.elements.size();
     out += "<table class=\"data answers\">\n<tr><th rowspan=\"2\">Метод</th><th colspan=\"" + std::to_string(n) +
            "\">Число элементов в подсистеме</th><th rowspan=\"2\">Вероятность безотказной работы системы</th>"

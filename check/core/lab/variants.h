@@ -57,8 +57,8 @@ const LabVariant* descentOf(const LabVariant& v);
 // The variant is solved by dynamic programming (alone or beside the steepest descent).
 bool byDynamicProgramming(const LabVariant& v);
 
-// The roster: one student a line (UTF-8), optionally followed by a tab or a comma and the name
-// of the directory their work comes in. Failure 57 naming the file and the line.
+// The roster: one student a line (UTF-8), optionally followed by a tab and the name of the
+// directory their work comes in. Failure 57 naming the file and the line.
 std::vector<RosterEntry> readRoster(const std::string& text, const std::string& fileName);
 
 // The key of the data and everything the worksheet, the key page and the check of a student

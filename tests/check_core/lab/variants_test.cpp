@@ -285,19 +285,29 @@ TEST(LabVariants, BothMethodsOnOneSystem) {
         EXPECT_EQ(read[0].assignedTo.directory, "ivanov");
         ASSERT_TRUE(read[0].descentPart);
         EXPECT_EQ(read[0].descentPart->answer->elements, made[0].descentPart->answer->elements);
+        // A name with a control character in the table would reach the terminal as it stands.
+        std::string controlled = csv;
+        controlled.insert(controlled.find("Петров"), "\x1b[2J");
+        try {
+            readVariantsCsv(controlled, "variants.csv");
+            ADD_FAILURE() << controlled;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail(), "variants.csv, line 3: the student or the directory is no UTF-8 text of names");
+        }
     }
 }
 
-// One student a line, with the directory of their work after a tab or a comma; what is no
+// One student a line, with the directory of their work after a tab; what is no
 // roster is named by its line.
 TEST(LabVariants, TheRoster) {
     std::vector<RosterEntry> roster =
-        readRoster("\xEF\xBB\xBFИванов Иван\r\n\r\n  Петров Пётр\tpetrov \nSmith, smith\n", "roster.txt");
+        readRoster("\xEF\xBB\xBFИванов Иван\r\n\r\n  Петров Пётр\tpetrov \nSmith, J.\tsmith\n", "roster.txt");
     ASSERT_EQ(roster.size(), 3u);
     EXPECT_EQ(roster[0].student, "Иванов Иван");
     EXPECT_EQ(roster[0].directory, "");
     EXPECT_EQ(roster[1].student, "Петров Пётр");
     EXPECT_EQ(roster[1].directory, "petrov");
+    EXPECT_EQ(roster[2].student, "Smith, J.");
     EXPECT_EQ(roster[2].directory, "smith");
     const std::vector<std::pair<std::string, std::string>> faults = {
         {"", "roster.txt, line 1: no student on the roster"},

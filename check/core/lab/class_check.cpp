@@ -147,6 +147,18 @@ void judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& var
             bothAsked = bothAsked || (assigned.empty() && work.variant && v.method == LabMethod::Both &&
                                       v.number == *work.variant && v.table == work.variantTable);
     if (!bothAsked) return;
+    // Without a roster the two works are at least of one variant.
+    const WorkOutcome* workFile = nullptr;
+    for (const WorkOutcome& work : student.works)
+        if (work.method == "dpm" && work.variant && !workFile) workFile = &work;
+    for (WorkOutcome& work : student.works) {
+        if (!assigned.empty() || !workFile || work.method != "sdm" || !work.variant) continue;
+        if (*work.variant == *workFile->variant && work.variantTable == workFile->variantTable) continue;
+        ++work.mistakes;
+        work.why += (work.why.empty() ? "" : "; ") + std::string("korav.dat is of variant ") +
+                    variantLabel(*workFile->variant, workFile->variantTable) + ", this report of variant " +
+                    variantLabel(*work.variant, work.variantTable);
+    }
     for (const char* method : {"dpm", "sdm"}) {
         if (std::any_of(student.works.begin(), student.works.end(), [&](const WorkOutcome& w) { return w.method == method; }))
             continue;

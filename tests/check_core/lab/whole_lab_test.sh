@@ -134,4 +134,11 @@ expect_line "sidorov (Сидоров Семён)     dpm, sdm  2 (../first.csv),
 expect_line "kozlov (Козлов Кирилл)      dpm, sdm  3 (../second.csv), 3 (../second.csv)  $gap0; $gap3  korav.dat: right; sdm.sav: right"
 expect_run 1 class --variants "$TEST_DIR/first.csv" --out "$TEST_DIR/unnamed" sidorov
 expect_line "sidorov  dpm, sdm  2, -     $gap0; -  korav.dat: right; (missing): 1 mistake (no report of the steepest descent)"
+# Without a roster both works of a variant of both methods are of one variant.
+cut -d, -f1-13 "$TEST_DIR/group.csv" >"$TEST_DIR/no-roster.csv"
+mkdir mixed
+cp ivanov/korav.dat ivanov/ivanov.sav kozlov/sdm.sav mixed/
+expect_run 1 class --variants "$TEST_DIR/no-roster.csv" --out "$TEST_DIR/mixed" mixed ivanov
+expect_line "mixed    dpm, sdm  1, 3     $gap0; $gap3  korav.dat: right, the same work as ivanov; sdm.sav: 1 mistake (korav.dat is of variant 1, this report of variant 3)"
+expect_line "ivanov   dpm, sdm  1, 1     $gap0; $gap0  korav.dat: right, the same work as mixed; sdm.sav: right"
 echo "ok"

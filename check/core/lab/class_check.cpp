@@ -29,7 +29,7 @@ bool StudentOutcome::unreadable() const {
 
 namespace {
 
-const char* const classCsvHeader = "student,method,variant,result,mistakes,gap,page,reason,roster_student,assigned_variant,same_work_as";
+const char* const classCsvHeader = "student,method,variant,result,mistakes,gap,page,reason,roster_student,assigned_variant,same_work_as,variants_table";
 
 bool isReportName(const std::string& name) {
     if (name.size() < 5) return false;
@@ -108,8 +108,9 @@ bool isDirectoryOf(const RosterEntry& entry, const std::string& directoryName) {
 }
 
 // With a roster in the variants: the student of the directory, the variants made for them, and
-// work on any other variant of its method counted as a mistake.
-void judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& variants) {
+// work on any other variant of its method counted as a mistake. The variants made for the
+// student are returned.
+std::vector<const LabVariant*> judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& variants) {
     std::vector<const LabVariant*> assigned;
     bool roster = false;
     for (const LabVariant& v : variants) {
@@ -138,7 +139,13 @@ void judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& var
         work.why += (work.why.empty() ? "" : "; ") + std::string("variant ") + assignedText + " assigned, variant " +
                     variantLabel(*work.variant, work.variantTable) + " done";
     }
-    // A variant of both methods asks for the work of both: the one not handed in is a mistake.
+    return assigned;
+}
+
+// A variant of both methods asks for the work of both, of the one variant: without a roster a
+// report of another variant than the work file's is a mistake, and so is a method not handed in.
+void judgeBothMethods(StudentOutcome& student, const std::vector<LabVariant>& variants,
+                      const std::vector<const LabVariant*>& assigned) {
     if (!student.noWork.empty()) return;
     bool bothAsked = false;
     for (const LabVariant* v : assigned) bothAsked = bothAsked || v->method == LabMethod::Both;
@@ -147,7 +154,6 @@ void judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& var
             bothAsked = bothAsked || (assigned.empty() && work.variant && v.method == LabMethod::Both &&
                                       v.number == *work.variant && v.table == work.variantTable);
     if (!bothAsked) return;
-    // Without a roster the two works are at least of one variant.
     const WorkOutcome* workFile = nullptr;
     for (const WorkOutcome& work : student.works)
         if (work.method == "dpm" && work.variant && !workFile) workFile = &work;
@@ -293,7 +299,7 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
         if (!work.pageText.empty()) work.page = student.name + (student.works.size() == 1 ? "" : "-" + work.file) + ".check.html";
     for (WorkOutcome& work : student.works)
         if (work.readable) work.digest = contentDigest((fs::path(directory) / work.file).string(), work.method);
-    if (variants) judgeAssignment(student, *variants);
+    if (variants) judgeBothMethods(student, *variants, judgeAssignment(student, *variants));
     return student;
 }
 
@@ -376,14 +382,15 @@ std::string classCsv(const std::vector<StudentOutcome>& students) {
     for (const StudentOutcome& student : students) {
         std::string assigned;
         for (const std::string& label : student.assignedVariants) assigned += (assigned.empty() ? "" : ", ") + label;
-        if (!student.noWork.empty()) line({student.name, "", "", "no work", "", "", "", student.noWork, student.rosterStudent, assigned, ""});
+        if (!student.noWork.empty())
+            line({student.name, "", "", "no work", "", "", "", student.noWork, student.rosterStudent, assigned, "", ""});
         for (const WorkOutcome& work : student.works) {
             std::string same;
             for (const std::string& name : work.sameWorkAs) same += (same.empty() ? "" : ", ") + name;
             line({student.name, work.method, work.variant ? std::to_string(*work.variant) : "",
                   !work.readable ? "unreadable" : work.mistakes == 0 ? "right" : "mistakes",
                   work.readable ? std::to_string(work.mistakes) : "", work.gap, work.page, work.why, student.rosterStudent,
-                  assigned, same});
+                  assigned, same, work.variantTable});
         }
     }
     return out;

@@ -102,18 +102,18 @@ expect_line "Смирнова_Анна (Смирнова Анна)  -         - 
 expect_line "6 students: 2 right, 3 with mistakes, 1 unreadable or without work; the table is $TEST_DIR/class/class.html"
 # The pages' names are the class page's own business: the table is compared without them.
 diff - <(sed -E 's/,[^,]*\.check\.html,/,PAGE,/' "$TEST_DIR/class/class.csv") <<'CSV' || fail "class.csv differs"
-student,method,variant,result,mistakes,gap,page,reason,roster_student,assigned_variant,same_work_as
-ivanov,dpm,1,right,0,0.0000 (0.00 % of the optimum),PAGE,,Иванов Иван,1,
-ivanov,sdm,1,right,0,0.0000 (0.00 % of the optimum),PAGE,,Иванов Иван,1,
-petrov,dpm,2,mistakes,2,0.0000 (0.00 % of the optimum),PAGE,,Петров Пётр,2,
-petrov,sdm,2,right,0,0.0000 (0.00 % of the optimum),PAGE,,Петров Пётр,2,
-sidorov,dpm,2,mistakes,1,0.0000 (0.00 % of the optimum),PAGE,"variant 4 assigned, variant 2 done",Сидоров Семён,4,
-sidorov,sdm,,mistakes,1,,,no report of the steepest descent,Сидоров Семён,4,
-kozlov,dpm,3,right,0,0.0000 (0.00 % of the optimum),PAGE,,Козлов Кирилл,3,popov
-kozlov,sdm,3,right,0,0.0508 (6.47 % of the optimum),PAGE,,Козлов Кирилл,3,popov
-popov,dpm,3,mistakes,1,0.0000 (0.00 % of the optimum),PAGE,"variant 5 assigned, variant 3 done",Попов Павел,5,kozlov
-popov,sdm,3,mistakes,1,0.0508 (6.47 % of the optimum),PAGE,"variant 5 assigned, variant 3 done",Попов Павел,5,kozlov
-Смирнова_Анна,,,no work,,,,no work: neither korav.dat nor a report,Смирнова Анна,6,
+student,method,variant,result,mistakes,gap,page,reason,roster_student,assigned_variant,same_work_as,variants_table
+ivanov,dpm,1,right,0,0.0000 (0.00 % of the optimum),PAGE,,Иванов Иван,1,,
+ivanov,sdm,1,right,0,0.0000 (0.00 % of the optimum),PAGE,,Иванов Иван,1,,
+petrov,dpm,2,mistakes,2,0.0000 (0.00 % of the optimum),PAGE,,Петров Пётр,2,,
+petrov,sdm,2,right,0,0.0000 (0.00 % of the optimum),PAGE,,Петров Пётр,2,,
+sidorov,dpm,2,mistakes,1,0.0000 (0.00 % of the optimum),PAGE,"variant 4 assigned, variant 2 done",Сидоров Семён,4,,
+sidorov,sdm,,mistakes,1,,,no report of the steepest descent,Сидоров Семён,4,,
+kozlov,dpm,3,right,0,0.0000 (0.00 % of the optimum),PAGE,,Козлов Кирилл,3,popov,
+kozlov,sdm,3,right,0,0.0508 (6.47 % of the optimum),PAGE,,Козлов Кирилл,3,popov,
+popov,dpm,3,mistakes,1,0.0000 (0.00 % of the optimum),PAGE,"variant 5 assigned, variant 3 done",Попов Павел,5,kozlov,
+popov,sdm,3,mistakes,1,0.0508 (6.47 % of the optimum),PAGE,"variant 5 assigned, variant 3 done",Попов Павел,5,kozlov,
+Смирнова_Анна,,,no work,,,,no work: neither korav.dat nor a report,Смирнова Анна,6,,
 CSV
 render --dump-dom "file://$TEST_DIR/class/class.html"
 [ "$(count '<tr class="right same-work">' "$DOM")" -eq 2 ] && [ "$(count '<tr class="mistakes same-work">' "$DOM")" -eq 2 ] ||
@@ -132,6 +132,8 @@ expect_run 1 class --variants ../first.csv --variants ../second.csv --out "$TEST
 expect_line "ivanov (not on the roster)  dpm, sdm  1 (../first.csv), 1 (../first.csv)    $gap0; $gap0  korav.dat: right; sdm.sav: right"
 expect_line "sidorov (Сидоров Семён)     dpm, sdm  2 (../first.csv), -                   $gap0; -                               korav.dat: 1 mistake (variant 4 (../second.csv) assigned, variant 2 (../first.csv) done); (missing): 1 mistake (no report of the steepest descent)"
 expect_line "kozlov (Козлов Кирилл)      dpm, sdm  3 (../second.csv), 3 (../second.csv)  $gap0; $gap3  korav.dat: right; sdm.sav: right"
+grep -q '^kozlov,dpm,3,right,.*,Козлов Кирилл,3,,\.\./second\.csv$' "$TEST_DIR/two/class.csv" ||
+    fail "class.csv does not name the table of kozlov's variant: $(cat "$TEST_DIR/two/class.csv")"
 expect_run 1 class --variants "$TEST_DIR/first.csv" --out "$TEST_DIR/unnamed" sidorov
 expect_line "sidorov  dpm, sdm  2, -     $gap0; -  korav.dat: right; (missing): 1 mistake (no report of the steepest descent)"
 # Without a roster both works of a variant of both methods are of one variant.

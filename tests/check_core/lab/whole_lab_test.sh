@@ -132,7 +132,8 @@ expect_run 1 class --variants ../first.csv --variants ../second.csv --out "$TEST
 expect_line "ivanov (not on the roster)  dpm, sdm  1 (../first.csv), 1 (../first.csv)    $gap0; $gap0  korav.dat: right; sdm.sav: right"
 expect_line "sidorov (Сидоров Семён)     dpm, sdm  2 (../first.csv), -                   $gap0; -                               korav.dat: 1 mistake (variant 4 (../second.csv) assigned, variant 2 (../first.csv) done); (missing): 1 mistake (no report of the steepest descent)"
 expect_line "kozlov (Козлов Кирилл)      dpm, sdm  3 (../second.csv), 3 (../second.csv)  $gap0; $gap3  korav.dat: right; sdm.sav: right"
-grep -q '^kozlov,dpm,3,right,.*,Козлов Кирилл,3,,\.\./second\.csv$' "$TEST_DIR/two/class.csv" ||
+sed -E 's/,[^,]*\.check\.html,/,PAGE,/' "$TEST_DIR/two/class.csv" |
+    grep -qxF 'kozlov,dpm,3,right,0,0.0000 (0.00 % of the optimum),PAGE,,Козлов Кирилл,3 (../second.csv),,../second.csv' ||
     fail "class.csv does not name the table of kozlov's variant: $(cat "$TEST_DIR/two/class.csv")"
 expect_run 1 class --variants "$TEST_DIR/first.csv" --out "$TEST_DIR/unnamed" sidorov
 expect_line "sidorov  dpm, sdm  2, -     $gap0; -  korav.dat: right; (missing): 1 mistake (no report of the steepest descent)"

@@ -29,6 +29,8 @@ bool StudentOutcome::unreadable() const {
 
 namespace {
 
+// A class.csv of an earlier korav-check has fewer of the columns at the end, and is replaced too.
+const char* const classCsvStart = "student,method,variant,result,mistakes,gap,page,reason";
 const char* const classCsvHeader = "student,method,variant,result,mistakes,gap,page,reason,roster_student,assigned_variant,same_work_as,variants_table";
 
 bool isReportName(const std::string& name) {
@@ -466,7 +468,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             students.push_back(checkStudent(directory, variants ? &*variants : nullptr, request.limits));
         nameSameWork(students);
         std::vector<OutputFile> files{{"class.html", classPage(students), pageStart},
-                                      {"class.csv", classCsv(students), classCsvHeader}};
+                                      {"class.csv", classCsv(students), classCsvStart}};
         for (const StudentOutcome& student : students)
             for (const WorkOutcome& work : student.works)
                 if (!work.page.empty()) files.push_back({work.page, work.pageText, pageStart});

@@ -28,6 +28,11 @@ const char* const variantsCsvHeader =
 
 namespace {
 
+// A variants.csv of an earlier korav-check has fewer of the columns at the end, and is replaced too.
+const char* const variantsCsvStart =
+    "variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,"
+    "answer_cost,answer_weight,optimum_counts,optimum_reliability";
+
 // The engine is fixed by the standard and the mapping onto a range is our own, so that a seed
 // gives the same variants with every standard library.
 class VariantRandom {
@@ -617,7 +622,7 @@ int runVariantsCommand(const VariantsRequest& request, std::string& out, std::st
         requireNoOtherSet(request, variantsCsv(variants));
         writeOutputFiles(request.outDirectory, {{"variants.html", worksheetPage(variants), pageStart},
                                                 {"key.html", keyPage(variants), pageStart},
-                                                {"variants.csv", variantsCsv(variants), variantsCsvHeader}});
+                                                {"variants.csv", variantsCsv(variants), variantsCsvStart}});
         if (!request.roster.empty()) out += "one variant for each of the " + std::to_string(variants.size()) + " students of the roster\n";
         out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
                ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";

@@ -60,6 +60,18 @@ cmp -s "$csv" "$TEST_DIR/first.csv" || fail "variants.csv changed although the s
 expect_run 0 variants --method both --roster "$TEST_DIR/roster.txt" --subsystems 3-5 --seed 2 --out "$TEST_DIR/lab" --replace
 cmp -s "$csv" "$TEST_DIR/first.csv" && fail "--replace did not replace the set"
 
+# The files of an earlier korav-check, with fewer columns, are its own: another set is refused
+# and replaced when asked, a class table is replaced.
+mkdir "$TEST_DIR/earlier"
+head -1 "$csv" | cut -d, -f1-13 >"$TEST_DIR/earlier/variants.csv"
+sed -n 2p "$csv" | cut -d, -f1-13 >>"$TEST_DIR/earlier/variants.csv"
+expect_run 2 variants --method both --count 2 --out "$TEST_DIR/earlier"
+grep -qF "holds another set of variants" <<<"$ERR" || fail "$ERR"
+expect_run 0 variants --method both --count 2 --out "$TEST_DIR/earlier" --replace
+echo "student,method,variant,result,mistakes,gap,page,reason" >"$TEST_DIR/earlier/class.csv"
+expect_run 2 class --out "$TEST_DIR/earlier" "$TEST_DIR/no-such-student"
+[ "$(head -1 "$TEST_DIR/earlier/class.csv" | cut -d, -f12)" = variants_table ] || fail "the earlier class.csv was not replaced"
+
 # What the roster and both methods refuse.
 expect_run 2 variants --method both --roster "$TEST_DIR/roster.txt" --count 24 --out "$TEST_DIR/x"
 grep -qF "korav-check: --count 24 and the 25 students of the roster: the roster gives the count" <<<"$ERR" || fail "$ERR"

@@ -342,10 +342,16 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
     std::vector<std::string> lines = textLines(text);
     // A table of an earlier korav-check has fewer of the columns at the end.
     const std::string header = variantsCsvHeader;
-    std::size_t columns = lines.empty() ? 0 : csvFields(lines.front()).size();
+    std::vector<std::string> names = lines.empty() ? std::vector<std::string>{} : csvFields(lines.front());
+    std::size_t columns = names.size();
     if (lines.empty() || columns < 13 || header.rfind(lines.front(), 0) != 0 ||
         (lines.front().size() < header.size() && header[lines.front().size()] != ','))
         failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
+    // The roster's columns by their names, wherever the header puts them.
+    auto columnOf = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    std::size_t studentColumn = columnOf("student"), directoryColumn = columnOf("directory");
     std::vector<LabVariant> variants;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
@@ -390,8 +396,8 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
             LabVariant v = solveLabVariant(both ? LabMethod::Both : dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
             v.number = *variantNumber;
-            if (columns > 16) v.assignedTo.student = fields[16];
-            if (columns > 17) v.assignedTo.directory = fields[17];
+            if (studentColumn < columns) v.assignedTo.student = fields[studentColumn];
+            if (directoryColumn < columns) v.assignedTo.directory = fields[directoryColumn];
             if (!isNameText(v.assignedTo.student, false) || !isNameText(v.assignedTo.directory, false))
                 refuse("the student or the directory is no UTF-8 text of names");
             variants.push_back(std::move(v));

@@ -36,19 +36,15 @@ testing::FixtureProblem costVariant() {
     return p;
 }
 
-// Four subsystems under a cost and a weight limit; the first counts as the program finds them.
-testing::FixtureProblem bothVariant() {
-    testing::FixtureProblem p;
-    p.kind = ConstraintKind::CostAndWeight;
-    p.costLimit = 18;
-    p.weightLimit = 20;
-    p.elements = {{0.1f, 3, 2}, {0.2f, 1, 3}, {0.3f, 2, 1}, {0.25f, 2, 2}};
+// The first counts of each subsystem as the program finds them.
+testing::FixtureProblem withFirstElements(testing::FixtureProblem p) {
+    int n = static_cast<int>(p.elements.size());
     DpProblem problem;
     problem.constraintKind = p.kind;
-    problem.setSubsystemCount(4);
+    problem.setSubsystemCount(n);
     problem.costLimit = p.costLimit;
     problem.weightLimit = p.weightLimit;
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= n; ++k) {
         const auto& e = p.elements[static_cast<std::size_t>(k - 1)];
         problem.unitCost[slotOfSubsystem(k)] = e.cost;
         problem.unitWeight[slotOfSubsystem(k)] = e.weight;
@@ -56,8 +52,27 @@ testing::FixtureProblem bothVariant() {
     }
     DpTables tables(problem);
     computeInitialCounts(problem, findReferenceReliability(problem).referenceReliability, tables);
-    for (int k = 1; k <= 4; ++k) p.firstElements.push_back(static_cast<int>(tables.initialCount[slotOfSubsystem(k)]));
+    for (int k = 1; k <= n; ++k) p.firstElements.push_back(static_cast<int>(tables.initialCount[slotOfSubsystem(k)]));
     return p;
+}
+
+// Four subsystems under a cost and a weight limit.
+testing::FixtureProblem bothVariant() {
+    testing::FixtureProblem p;
+    p.kind = ConstraintKind::CostAndWeight;
+    p.costLimit = 18;
+    p.weightLimit = 20;
+    p.elements = {{0.1f, 3, 2}, {0.2f, 1, 3}, {0.3f, 2, 1}, {0.25f, 2, 2}};
+    return withFirstElements(p);
+}
+
+// Reliabilities 0.8, 0.7, 0.6, costs 20, 10, 15, weights 2, 1, 2, cost limit 100.
+testing::FixtureProblem thirdVariant() {
+    testing::FixtureProblem p;
+    p.kind = ConstraintKind::Cost;
+    p.costLimit = 100;
+    p.elements = {{0.2f, 20, 2}, {0.3f, 10, 1}, {0.4f, 15, 2}};
+    return withFirstElements(p);
 }
 
 // The keys of the data entry for a variant: the constraint kind, the subsystems' values, the limits.
@@ -152,17 +167,23 @@ bool runStudent(const fs::path& directory, const std::string& name, const testin
     return true;
 }
 
-// The steepest descent of the least cost for 0.99 on 0.9:10, 0.8:15, 0.7:20, report descent.sav.
-bool runDescentStudent(const fs::path& directory) {
-    fs::path home = directory / "descent";
+// A run of the steepest-descent program in the student's directory, report NAME.sav: the task
+// (1 the least cost for the requirement, 2 the best reliability within it), the reliabilities
+// and the costs.
+bool runDescentStudent(const fs::path& directory, const std::string& student, const std::string& report,
+                       const std::string& task, const std::vector<std::string>& reliabilities,
+                       const std::vector<std::string>& costs, const std::string& requirement) {
+    fs::path home = directory / student;
     fs::create_directories(home);
     fs::current_path(home);
     std::ofstream("setup.cfg", std::ios::binary) << "0\r\n";
     std::ofstream("korav.cfg", std::ios::binary) << "0\r\n";
     ::setenv("KORAV_VIEWER", "stand-in-viewer", 1);
     ScriptedDevice device;
-    device.key("x").line("descent").key("1").line("3").key("1");
-    device.line(".9").line(".8").line(".7").line("10").line("15").line("20").line("0.99").key("y");
+    device.key("x").line(report).key(task).line(std::to_string(reliabilities.size())).key("1");
+    for (const std::string& p : reliabilities) device.line(p);
+    for (const std::string& c : costs) device.line(c);
+    device.line(requirement).key("y");
     device.key("n").key("\x1b");  // no printing, and back to the shell
     Console console(device, PassLengths{});
     bool ended = false;
@@ -173,18 +194,50 @@ bool runDescentStudent(const fs::path& directory) {
     } catch (const PollBudgetExhausted&) {
     }
     fs::current_path(directory);
-    if (!ended || !fs::exists(home / "descent.sav")) {
-        std::cerr << "descent: the steepest-descent program did not write its report\n";
+    if (!ended || !fs::exists(home / (report + ".sav"))) {
+        std::cerr << student << ": the steepest-descent program did not write its report\n";
         return false;
     }
     return true;
 }
 
+// The steepest descent of the least cost for 0.99 on 0.9:10, 0.8:15, 0.7:20, report descent.sav.
+bool runDescentStudent(const fs::path& directory) {
+    return runDescentStudent(directory, "descent", "descent", "1", {".9", ".8", ".7"}, {"10", "15", "20"}, "0.99");
+}
+
+// A lab of both methods: ivanov right in both on the cost variant, petrov with a missed
+// dominating cell on the four subsystems (and the descent right), sidorov right by dynamic
+// programming on the four subsystems, kozlov right in both on the third variant.
+bool runLabStudents(const fs::path& directory) {
+    testing::FixtureProblem cost = costVariant(), four = bothVariant(), third = thirdVariant();
+    auto dominating = [](const testing::FixtureProblem& p) {
+        return [p](int, const std::vector<TableRow>& cells) { return testing::bruteForceDominating(p, cells); };
+    };
+    auto missingOf = [](const testing::FixtureProblem& p) {
+        return [p](int, const std::vector<TableRow>& cells) {
+            auto marks = testing::bruteForceDominating(p, cells);
+            int seen = 0;
+            for (std::size_t i = 0; i < marks.size(); ++i)
+                if (marks[i] && ++seen == 3) marks[i] = false;
+            return marks;
+        };
+    };
+    return runStudent(directory, "ivanov", cost, dominating(cost)) &&
+           runDescentStudent(directory, "ivanov", "sdm", "2", {".9", ".8", ".5"}, {"30", "15", "20"}, "105") &&
+           runStudent(directory, "petrov", four, missingOf(four)) &&
+           runDescentStudent(directory, "petrov", "sdm", "2", {".9", ".8", ".7", ".75"}, {"3", "1", "2", "2"}, "18") &&
+           runStudent(directory, "sidorov", four, dominating(four)) &&
+           runStudent(directory, "kozlov", third, dominating(third)) &&
+           runDescentStudent(directory, "kozlov", "sdm", "2", {".8", ".7", ".6"}, {"20", "10", "15"}, "100");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: korav_check_dpm_work_files DIRECTORY\n";
+    bool lab = argc == 3 && std::string(argv[2]) == "lab";
+    if (argc != 2 && !lab) {
+        std::cerr << "usage: korav_check_dpm_work_files DIRECTORY [lab]\n";
         return 2;
     }
     fs::path directory = fs::absolute(argv[1]);
@@ -209,6 +262,7 @@ int main(int argc, char** argv) {
     auto dominatingBoth = [both](int, const std::vector<TableRow>& cells) {
         return testing::bruteForceDominating(both, cells);
     };
+    if (lab) return runLabStudents(directory) ? 0 : 1;
     bool ok = runStudent(directory, "right", p, dominating) && runStudent(directory, "missed", p, missing) &&
               runStudent(directory, "kept", p, keeping) && runStudent(directory, "both", both, dominatingBoth) && runDescentStudent(directory);
     return ok ? 0 : 1;

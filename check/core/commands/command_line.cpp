@@ -59,7 +59,10 @@ struct GivenTexts {
     bool solve = false;
     std::vector<std::string> operands;
     std::string method, count, seed = "1", subsystems, limits, task, out;
-    std::string variantsFile, classCostLimit, classWeightLimit, classOut;
+    std::string classCostLimit, classWeightLimit, classOut;
+    std::string roster;
+    bool replace = false;
+    std::vector<std::string> variantsFiles;
     std::vector<std::string> studentDirectories;
 };
 
@@ -101,22 +104,31 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
                "Status: 0 right, 1 mistakes, 2 a file that cannot be read or a wrong command line.");
 
     CLI::App* variants = app.add_subcommand("variants", "make a variant for every student: worksheet, answer key, table");
-    variants->add_option("--method", given.method, "the lab's method")->required()->check(CLI::IsMember({"dpm", "sdm"}));
-    variants->add_option("--count", given.count, "how many variants (1 to 999)")->required()->type_name("N");
+    variants->add_option("--method", given.method, "the lab's method; both: one system solved by dpm and by sdm task 2")
+        ->required()
+        ->check(CLI::IsMember({"dpm", "sdm", "both"}));
+    CLI::Option* count = variants->add_option("--count", given.count, "how many variants (1 to 999); with --roster one a student")->type_name("N");
+    CLI::Option* roster = variants->add_option("--roster", given.roster,
+                                               "the students, one a line (UTF-8), each with a variant of their own; "
+                                               "NAME<TAB>DIR names the directory of their work")
+                              ->type_name("FILE");
+    variants->add_flag("--replace", given.replace, "replace another set of variants in the directory");
     variants->add_option("--seed", given.seed, "the same seed gives the same variants (default 1)")->type_name("S");
-    variants->add_option("--subsystems", given.subsystems, "K or K1-K2 subsystems: dpm 3 to 6, sdm 3 to 5 (default 3)")
+    variants->add_option("--subsystems", given.subsystems, "K or K1-K2 subsystems: dpm 3 to 6, sdm and both 3 to 5 (default 3)")
         ->type_name("K");
-    variants->add_option("--limits", given.limits, "dpm: what is limited (default cost)")
+    variants->add_option("--limits", given.limits, "dpm: what is limited (default cost); both: cost or both")
         ->check(CLI::IsMember({"cost", "weight", "both"}));
     variants->add_option("--task", given.task, "sdm: least cost for a reliability, or best reliability within a cost (default cost)")
         ->check(CLI::IsMember({"cost", "reliability"}));
     variants->add_option("--out", given.out, "the directory of variants.html, key.html and variants.csv")
         ->required()
         ->type_name("DIR");
-    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers.");
+    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers, or DIR holds "
+                     "another set of variants and --replace is not given.");
 
     CLI::App* group = app.add_subcommand("class", "check the work of a whole group, one directory a student");
-    group->add_option("--variants", given.variantsFile, "the variants.csv of the lab, to match each student's data")
+    group->add_option("--variants", given.variantsFiles,
+                      "the variants.csv of the lab, to match each student's data (again for another set)")
         ->type_name("FILE.csv");
     CLI::Option* classCost = group->add_option("--cost-limit", given.classCostLimit, "the cost limit of every work file")->type_name("C");
     CLI::Option* classWeight =
@@ -152,8 +164,19 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     if (variants->parsed()) {
         VariantsRequest& request = command.variants;
         command.action = CheckCommand::Action::Variants;
-        bool dp = given.method == "dpm";
-        request.method = dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent;
+        bool both = given.method == "both", dp = both || given.method == "dpm";
+        request.method = both ? LabMethod::Both : dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent;
+        if (roster->count() > 0) {
+            request.roster = readRoster(fileText(given.roster, rosterKind), shownName(given.roster));
+            if (request.roster.size() > 999) refuse(shownName(given.roster) + ": more than 999 students");
+            if (count->count() > 0 && given.count != std::to_string(request.roster.size()))
+                refuse("--count " + given.count + " and the " + std::to_string(request.roster.size()) +
+                       " students of the roster: the roster gives the count");
+            given.count = std::to_string(request.roster.size());
+        } else if (count->count() == 0) {
+            refuse("variants needs --count or --roster");
+        }
+        request.replace = given.replace;
         std::optional<int> count = wholeNumberWithin(given.count, 1, 999);
         if (!count)
             refuse("--count must be a whole number from 1 to 999: \"" + given.count + "\"");
@@ -162,9 +185,10 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
             refuse("--seed must be a whole number of up to 19 digits: \"" + given.seed + "\"");
         request.seed = std::stoull(given.seed);
         std::tie(request.fewestSubsystems, request.mostSubsystems) =
-            given.subsystems.empty() ? std::pair(3, 3) : subsystemRange(given.subsystems, 3, dp ? 6 : 5);
+            given.subsystems.empty() ? std::pair(3, 3) : subsystemRange(given.subsystems, 3, dp && !both ? 6 : 5);
         if (!dp && !given.limits.empty()) refuse("--limits belongs to --method dpm");
         if (dp && !given.task.empty()) refuse("--task belongs to --method sdm");
+        if (both && given.limits == "weight") refuse("--method both limits the cost (--limits cost or both): the steepest descent needs it");
         request.limits = given.limits == "weight" ? ConstraintKind::Weight
                          : given.limits == "both" ? ConstraintKind::CostAndWeight
                                                   : ConstraintKind::Cost;
@@ -175,7 +199,7 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     if (group->parsed()) {
         ClassRequest& request = command.classCheck;
         command.action = CheckCommand::Action::Class;
-        if (!given.variantsFile.empty()) request.variantsFile = given.variantsFile;
+        request.variantsFiles = given.variantsFiles;
         if (classCost->count() > 0) request.limits.cost = ruledNumber(given.classCostLimit, "--cost-limit", positiveRefusal);
         if (classWeight->count() > 0) request.limits.weight = ruledNumber(given.classWeightLimit, "--weight-limit", positiveRefusal);
         request.outDirectory = given.classOut;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <new>
 #include <set>
 #include <span>
@@ -30,7 +32,9 @@ bool StudentOutcome::unreadable() const {
 
 namespace {
 
-const char* const classCsvHeader = "student,method,variant,result,mistakes,gap,page,reason";
+// A class.csv of an earlier korav-check has fewer of the columns at the end, and is replaced too.
+const char* const classCsvStart = "student,method,variant,result,mistakes,gap,page,reason";
+const char* const classCsvHeader = "student,method,variant,result,mistakes,gap,page,reason,roster_student,assigned_variant,same_work_as,variants_table";
 
 bool isReportName(const std::string& name) {
     if (name.size() < 5) return false;
@@ -39,24 +43,150 @@ bool isReportName(const std::string& name) {
     return end == ".sav";
 }
 
-std::optional<int> dpVariantOf(const std::vector<AllocationTable>& tables, const std::vector<LabVariant>& variants) {
+const LabVariant* dpVariantOf(const std::vector<AllocationTable>& tables, const std::vector<LabVariant>& variants) {
     for (const LabVariant& v : variants)
-        if (v.method == LabMethod::DynamicProgramming && v.subsystemTables == tables) return v.number;
-    return std::nullopt;
+        if (byDynamicProgramming(v) && v.subsystemTables == tables) return &v;
+    return nullptr;
 }
 
-std::optional<int> sdVariantOf(const SdTask& task, const std::vector<LabVariant>& variants) {
-    for (const LabVariant& v : variants) {
-        if (v.method != LabMethod::SteepestDescent || v.data.elements.size() != task.probability.size()) continue;
-        bool minCost = v.data.requiredReliability.has_value();
+const LabVariant* sdVariantOf(const SdTask& task, const std::vector<LabVariant>& variants) {
+    for (const LabVariant& whole : variants) {
+        const LabVariant* descent = descentOf(whole);
+        if (!descent) continue;
+        const Variant& data = descent->data;
+        if (data.elements.size() != task.probability.size()) continue;
+        bool minCost = data.requiredReliability.has_value();
         if (minCost != (task.kind == TaskKind::MinCost)) continue;
-        if ((minCost ? *v.data.requiredReliability : v.data.costLimit.value_or(0)) != task.requirement) continue;
+        if ((minCost ? *data.requiredReliability : data.costLimit.value_or(0)) != task.requirement) continue;
         bool same = true;
         for (std::size_t i = 0; i < task.probability.size(); ++i)
-            same = same && v.data.elements[i].probability == task.probability[i] && v.data.elements[i].cost == task.cost[i];
-        if (same) return v.number;
+            same = same && data.elements[i].probability == task.probability[i] && data.elements[i].cost == task.cost[i];
+        if (same) return &whole;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+// "12", or "12 (lab/variants.csv)" when the check reads several tables.
+std::string variantLabel(int number, const std::string& table) {
+    return std::to_string(number) + (table.empty() ? "" : " (" + table + ")");
+}
+
+// A digest of a file's text that line ends and blanks ending a line do not change, read in
+// pieces so that any size of file takes little memory.
+std::string contentDigest(const std::string& path, const std::string& kind) {
+    // Only a regular file, read as far as its size when opened: it was read as work already.
+    std::optional<InputFile> file;
+    try {
+        file.emplace(path, FileKind{"file", std::numeric_limits<long long>::max()});
+    } catch (const Failure&) {
+        return "";
+    }
+    std::istream& in = file->stream();
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&](unsigned char c) { hash = (hash ^ c) * 1099511628211ull; };
+    for (unsigned char c : kind) add(c);
+    std::uint64_t pendingBlanks = 0;
+    std::vector<char> piece(std::size_t{64} << 10);
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            unsigned char c = static_cast<unsigned char>(piece[static_cast<std::size_t>(i)]);
+            if (c == '\r') continue;
+            if (c == ' ' || c == '\t') {
+                ++pendingBlanks;
+                continue;
+            }
+            if (c != '\n')
+                for (; pendingBlanks > 0; --pendingBlanks) add(' ');
+            pendingBlanks = 0;
+            add(c);
+        }
+    }
+    if (in.bad()) return "";
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (int shift = 60; shift >= 0; shift -= 4) text += digits[(hash >> shift) & 15];
+    return kind + ":" + text;
+}
+
+// The roster entry of a directory: the directory it names, else the student's own name (with
+// "_" for a blank).
+bool isDirectoryOf(const RosterEntry& entry, const std::string& directoryName) {
+    if (!entry.directory.empty()) return entry.directory == directoryName;
+    std::string underscored = entry.student;
+    std::replace(underscored.begin(), underscored.end(), ' ', '_');
+    return entry.student == directoryName || underscored == directoryName;
+}
+
+// With a roster in the variants: the student of the directory, the variants made for them, and
+// work on any other variant of its method counted as a mistake. The variants made for the
+// student are returned.
+std::vector<const LabVariant*> judgeAssignment(StudentOutcome& student, const std::vector<LabVariant>& variants) {
+    std::vector<const LabVariant*> assigned;
+    bool roster = false;
+    for (const LabVariant& v : variants) {
+        if (v.assignedTo.student.empty()) continue;
+        roster = true;
+        if (!isDirectoryOf(v.assignedTo, student.name)) continue;
+        student.rosterStudent = v.assignedTo.student;
+        assigned.push_back(&v);
+        student.assignedVariants.push_back(variantLabel(v.number, v.table));
+    }
+    student.offRoster = roster && assigned.empty();
+    for (WorkOutcome& work : student.works) {
+        if (!work.readable || !work.variant) continue;
+        bool dp = work.method == "dpm";
+        std::vector<std::string> ofMethod;
+        bool done = false;
+        for (const LabVariant* v : assigned) {
+            if (dp ? !byDynamicProgramming(*v) : !descentOf(*v)) continue;
+            ofMethod.push_back(variantLabel(v->number, v->table));
+            done = done || (v->number == *work.variant && v->table == work.variantTable);
+        }
+        if (ofMethod.empty() || done) continue;
+        ++work.mistakes;
+        std::string assignedText;
+        for (const std::string& label : ofMethod) assignedText += (assignedText.empty() ? "" : ", ") + label;
+        work.why += (work.why.empty() ? "" : "; ") + std::string("variant ") + assignedText + " assigned, variant " +
+                    variantLabel(*work.variant, work.variantTable) + " done";
+    }
+    return assigned;
+}
+
+// A variant of both methods asks for the work of both, of the one variant: without a roster a
+// report of another variant than the work file's is a mistake, and so is a method not handed in.
+void judgeBothMethods(StudentOutcome& student, const std::vector<LabVariant>& variants,
+                      const std::vector<const LabVariant*>& assigned) {
+    if (!student.noWork.empty()) return;
+    bool bothAsked = false;
+    for (const LabVariant* v : assigned) bothAsked = bothAsked || v->method == LabMethod::Both;
+    for (const WorkOutcome& work : student.works)
+        for (const LabVariant& v : variants)
+            bothAsked = bothAsked || (assigned.empty() && work.variant && v.method == LabMethod::Both &&
+                                      v.number == *work.variant && v.table == work.variantTable);
+    if (!bothAsked) return;
+    const WorkOutcome* workFile = nullptr;
+    for (const WorkOutcome& work : student.works)
+        if (work.method == "dpm" && work.variant && !workFile) workFile = &work;
+    for (WorkOutcome& work : student.works) {
+        if (!assigned.empty() || !workFile || work.method != "sdm" || !work.variant) continue;
+        if (*work.variant == *workFile->variant && work.variantTable == workFile->variantTable) continue;
+        ++work.mistakes;
+        work.why += (work.why.empty() ? "" : "; ") + std::string("korav.dat is of variant ") +
+                    variantLabel(*workFile->variant, workFile->variantTable) + ", this report of variant " +
+                    variantLabel(*work.variant, work.variantTable);
+    }
+    for (const char* method : {"dpm", "sdm"}) {
+        if (std::any_of(student.works.begin(), student.works.end(), [&](const WorkOutcome& w) { return w.method == method; }))
+            continue;
+        WorkOutcome missing;
+        missing.file = "(missing)";
+        missing.method = method;
+        missing.mistakes = 1;
+        missing.why = method == std::string("dpm") ? "no work file korav.dat of dynamic programming"
+                                                   : "no report of the steepest descent";
+        student.works.push_back(std::move(missing));
+    }
 }
 
 // The name a student's directory goes by: its last component, also when given as "ivanov/" or ".".
@@ -73,8 +203,12 @@ void takeCheck(WorkOutcome& work, const FileCheck& check, const std::vector<LabV
     work.gap = check.gap;
     work.pageText = check.page;
     if (!variants) return;
-    work.variant = check.dynamicProgramming ? dpVariantOf(check.subsystemTables, *variants)
-                                            : sdVariantOf(*check.task, *variants);
+    const LabVariant* matched = check.dynamicProgramming ? dpVariantOf(check.subsystemTables, *variants)
+                                                         : sdVariantOf(*check.task, *variants);
+    if (matched) {
+        work.variant = matched->number;
+        work.variantTable = matched->table;
+    }
     if (!work.variant) {
         ++work.mistakes;
         work.why = "the data are of no variant";
@@ -122,12 +256,11 @@ WorkOutcome checkWorkFileOf(const fs::path& directory, const std::vector<std::st
         GivenLimits limits = given;
         if (dpReports.empty() && variants) {
             // Without a report the variant the tables belong to gives the limits.
-            std::optional<int> number = dpVariantOf(subsystemTablesOf(readWorkFileNamed(workName)), *variants);
-            for (const LabVariant& v : *variants)
-                if (number && v.number == *number && v.method == LabMethod::DynamicProgramming) {
-                    if (!limits.cost) limits.cost = v.data.costLimit;
-                    if (!limits.weight) limits.weight = v.data.weightLimit;
-                }
+            const LabVariant* v = dpVariantOf(subsystemTablesOf(readWorkFileNamed(workName)), *variants);
+            if (v) {
+                if (!limits.cost) limits.cost = v->data.costLimit;
+                if (!limits.weight) limits.weight = v->data.weightLimit;
+            }
         }
         if (dpReports.empty()) chosen = checkFiles(workName, std::nullopt, limits, true, notice);
         std::optional<Failure> firstFailure;
@@ -267,28 +400,46 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     for (WorkOutcome& work : student.works)
         if (!work.pageText.empty())
             work.page = pageName(shownName(student.name), student.works.size() == 1 ? "" : "-" + shownName(work.file));
+    for (WorkOutcome& work : student.works)
+        if (work.readable) work.digest = contentDigest((fs::path(directory) / work.file).string(), work.method);
+    if (variants) judgeBothMethods(student, *variants, judgeAssignment(student, *variants));
     return student;
 }
 
 namespace {
 
-// The result, with the link the work was found through when it leads out of the directory.
+std::string sameWorkText(const WorkOutcome& work) {
+    std::string names;
+    for (const std::string& name : work.sameWorkAs) names += (names.empty() ? "" : ", ") + shownName(name);
+    return "the same work as " + names;
+}
+
+// The result, with the link the work was found through when it leads out of the directory, and
+// the students who handed in the same work.
 std::string resultText(const WorkOutcome& work) {
     std::string link = work.link.empty() ? "" : "a link to " + shownName(work.link);
     if (!work.readable) return "unreadable: " + work.why + (link.empty() ? "" : " (" + link + ")");
     std::string text = work.mistakes == 0 ? "right"
                        : std::to_string(work.mistakes) + (work.mistakes == 1 ? " mistake" : " mistakes");
     std::string notes = work.why.empty() ? link : link.empty() ? work.why : work.why + "; " + link;
-    return notes.empty() ? text : text + " (" + notes + ")";
+    text = notes.empty() ? text : text + " (" + notes + ")";
+    return work.sameWorkAs.empty() ? text : text + ", " + sameWorkText(work);
 }
 
-std::string variantText(const WorkOutcome& work) { return work.variant ? std::to_string(*work.variant) : "-"; }
+std::string variantText(const WorkOutcome& work) { return work.variant ? variantLabel(*work.variant, work.variantTable) : "-"; }
+
+// The directory's name, with the student of the roster it belongs to.
+std::string shownStudent(const StudentOutcome& student) {
+    const std::string name = shownName(student.name);
+    if (!student.rosterStudent.empty() && student.rosterStudent != student.name)
+        return name + " (" + shownName(student.rosterStudent) + ")";
+    return student.offRoster ? name + " (not on the roster)" : name;
+}
 
 // The columns of a student: the works' values joined.
 std::vector<std::string> studentColumns(const StudentOutcome& student) {
-    const std::string name = shownName(student.name);
-    if (!student.noWork.empty()) return {name, "-", "-", "-", student.noWork};
-    std::vector<std::string> columns{name, "", "", "", ""};
+    if (!student.noWork.empty()) return {shownStudent(student), "-", "-", "-", student.noWork};
+    std::vector<std::string> columns{shownStudent(student), "", "", "", ""};
     for (const WorkOutcome& work : student.works) {
         bool first = &work == &student.works.front();
         columns[1] += (first ? "" : ", ") + work.method;
@@ -348,13 +499,19 @@ std::string classCsv(const std::vector<StudentOutcome>& students) {
         out += "\n";
     };
     for (const StudentOutcome& student : students) {
-        if (!student.noWork.empty()) line({student.name, "", "", "no work", "", "", "", student.noWork});
+        std::string assigned;
+        for (const std::string& label : student.assignedVariants) assigned += (assigned.empty() ? "" : ", ") + label;
+        if (!student.noWork.empty())
+            line({student.name, "", "", "no work", "", "", "", student.noWork, student.rosterStudent, assigned, "", ""});
         for (const WorkOutcome& work : student.works) {
             std::string reason = work.why;
             if (!work.link.empty()) reason += (reason.empty() ? "" : "; ") + ("a link to " + work.link);
+            std::string same;
+            for (const std::string& name : work.sameWorkAs) same += (same.empty() ? "" : ", ") + name;
             line({student.name, work.method, work.variant ? std::to_string(*work.variant) : "",
                   !work.readable ? "unreadable" : work.mistakes == 0 ? "right" : "mistakes",
-                  work.readable ? std::to_string(work.mistakes) : "", work.gap, work.page, reason});
+                  work.readable ? std::to_string(work.mistakes) : "", work.gap, work.page, reason, student.rosterStudent,
+                  assigned, same, work.variantTable});
         }
     }
     return out;
@@ -368,7 +525,7 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
     std::string body = "<table class=\"matrix class\">\n<tr><th>student</th><th>work</th><th>method</th><th>variant</th>"
                        "<th>gap to the optimum</th><th>result</th></tr>\n";
     for (const StudentOutcome& student : students) {
-        std::string name = escapedHtml(shownName(student.name));
+        std::string name = escapedHtml(shownStudent(student));
         if (!student.noWork.empty()) {
             body += "<tr class=\"no-work\"><td>" + name + "</td><td></td><td></td><td></td><td></td><td>" +
                     escapedHtml(student.noWork) + "</td></tr>\n";
@@ -380,7 +537,8 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
                                          : "<a href=\"" + percentEncoded(work.page) + "\">" + escapedHtml(text) + "</a>";
             };
             std::string cls = !work.readable ? "unreadable" : work.mistakes == 0 ? "right" : "mistakes";
-            body += "<tr class=\"" + cls + "\"><td>" + linked(shownName(student.name)) + "</td><td>" +
+            if (!work.sameWorkAs.empty()) cls += " same-work";
+            body += "<tr class=\"" + cls + "\"><td>" + linked(shownStudent(student)) + "</td><td>" +
                     linked(shownName(work.file)) + "</td><td>" +
                     work.method + "</td><td>" + variantText(work) + "</td><td>" + escapedHtml(work.gap) + "</td><td>" +
                     escapedHtml(resultText(work)) + "</td></tr>\n";
@@ -389,14 +547,40 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
     body += "</table>\n";
     return htmlDocument("Check of the group", body, "en",
                         "table.class td, table.class th { text-align: left; }\n tr.right td { background: #dff0d8; }\n"
-                        "tr.mistakes td { background: #fcf8e3; }\n tr.unreadable td, tr.no-work td { background: #f2dede; }\n");
+                        "tr.mistakes td { background: #fcf8e3; }\n tr.unreadable td, tr.no-work td { background: #f2dede; }\n"
+                        "tr.same-work td:last-child { font-weight: bold; }\n");
 }
+
+namespace {
+
+// Work handed in by two students or more: each is named on the others' lines. The teacher
+// decides what it is; it counts no mistake.
+void nameSameWork(std::vector<StudentOutcome>& students) {
+    std::map<std::string, std::vector<std::string>> byDigest;
+    for (const StudentOutcome& student : students)
+        for (const WorkOutcome& work : student.works)
+            if (!work.digest.empty()) byDigest[work.digest].push_back(student.name);
+    for (StudentOutcome& student : students)
+        for (WorkOutcome& work : student.works) {
+            if (work.digest.empty()) continue;
+            for (const std::string& name : byDigest[work.digest])
+                if (name != student.name && std::find(work.sameWorkAs.begin(), work.sameWorkAs.end(), name) == work.sameWorkAs.end())
+                    work.sameWorkAs.push_back(name);
+        }
+}
+
+}  // namespace
 
 int runClassCheck(const ClassRequest& request, std::string& out, std::string& errors) {
     try {
         std::optional<std::vector<LabVariant>> variants;
-        if (request.variantsFile)
-            variants = readVariantsCsv(fileText(*request.variantsFile, variantsCsvKind), shownName(*request.variantsFile));
+        for (const std::string& file : request.variantsFiles) {
+            std::vector<LabVariant> set = readVariantsCsv(fileText(file, variantsCsvKind), shownName(file));
+            if (request.variantsFiles.size() > 1)
+                for (LabVariant& v : set) v.table = file;
+            if (!variants) variants.emplace();
+            for (LabVariant& v : set) variants->push_back(std::move(v));
+        }
         std::set<std::string> names;
         for (const std::string& directory : request.studentDirectories)
             if (!names.insert(studentName(directory)).second)
@@ -415,6 +599,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
                 students.push_back(uncheckedStudent(directory, "the work takes more memory than there is"));
             }
         }
+        nameSameWork(students);
         makePageNamesUnique(students);
         // The students' pages first, one by one, and the table that links them last, so that a
         // run cut short by a signal or a full disk leaves no table linking pages that are not there.
@@ -424,7 +609,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
                 if (!work.page.empty()) files.push_back({work.page, std::move(work.pageText), pageStart});
         const std::size_t pageCount = files.size();
         files.push_back({"class.html", classPage(students), pageStart});
-        files.push_back({"class.csv", classCsv(students), classCsvHeader});
+        files.push_back({"class.csv", classCsv(students), classCsvStart});
         prepareOutputDirectory(request.outDirectory, files);
         std::span<const OutputFile> all(files);
         for (std::size_t page = 0; page < pageCount; ++page) writeFileSet(request.outDirectory, all.subspan(page, 1));

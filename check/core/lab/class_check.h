@@ -12,7 +12,7 @@
 namespace korav {
 
 struct ClassRequest {
-    std::optional<std::string> variantsFile;
+    std::vector<std::string> variantsFiles;  // each a set of variants; a student's work matches one of them
     GivenLimits limits;
     std::string outDirectory;
     std::vector<std::string> studentDirectories;
@@ -30,17 +30,24 @@ struct WorkOutcome {
     std::string page;  // the page's name in the output directory
     std::string pageText;
     std::string link;  // where the file leads when it is a link out of the student's directory
+    std::string variantTable;  // the variants table of the variant, when several were given
+    std::string digest;        // the same for the same work handed in twice
+    std::vector<std::string> sameWorkAs;  // the other students who handed in the same work
 };
 
 struct StudentOutcome {
     std::string name;  // the directory's name
     std::vector<WorkOutcome> works;
     std::string noWork;  // why nothing could be checked: no directory, no work in it
+    std::string rosterStudent;  // the student of the roster the directory belongs to
+    bool offRoster = false;     // a roster was given and names no student of this directory
+    std::vector<std::string> assignedVariants;  // as the class table names them
     bool right() const;
     bool unreadable() const;
 };
 
-// Checks one student's directory; variants are those of --variants (matched by the data).
+// Checks one student's directory; variants are those of --variants (matched by the data). With
+// a roster in the variants, work on a variant not assigned to the directory's student is a mistake.
 StudentOutcome checkStudent(const std::string& directory, const std::vector<LabVariant>* variants,
                             const GivenLimits& limits);
 

@@ -2,6 +2,8 @@
 
 #include "check/core/reading/value_rules.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -22,15 +24,15 @@ namespace korav {
 
 const char* const variantsCsvHeader =
     "variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,"
-    "answer_cost,answer_weight,optimum_counts,optimum_reliability,optimum_cost,optimum_weight,gap";
+    "answer_cost,answer_weight,optimum_counts,optimum_reliability,optimum_cost,optimum_weight,gap"
+    ",sdm_answer_counts,sdm_answer_reliability,sdm_answer_cost,student,directory";
 
 namespace {
 
-// A table written before the optimum's cost, weight and gap were added has the first 13 columns;
-// every table begins as it does.
-const std::string earlierVariantsCsvHeader =
-    std::string(variantsCsvHeader).substr(0, std::string(variantsCsvHeader).find(",optimum_cost"));
-constexpr std::size_t earlierVariantsCsvFields = 13, variantsCsvFields = 16;
+// A variants.csv of an earlier korav-check has fewer of the columns at the end, and is replaced too.
+const char* const variantsCsvStart =
+    "variant,method,task,cost_limit,weight_limit,required_reliability,elements,answer_counts,answer_reliability,"
+    "answer_cost,answer_weight,optimum_counts,optimum_reliability";
 
 // The engine is fixed by the standard and the mapping onto a range is our own, so that a seed
 // gives the same variants with every standard library.
@@ -61,7 +63,7 @@ VariantElement elementOfHundredths(int reliability, int cost, std::optional<int>
 // few elements above the least system.
 Variant candidate(VariantRandom& random, const VariantsRequest& request) {
     Variant v;
-    bool dp = request.method == LabMethod::DynamicProgramming;
+    bool dp = request.method != LabMethod::SteepestDescent;
     int n = random.between(request.fewestSubsystems, request.mostSubsystems);
     int totalCost = 0, totalWeight = 0;
     // A subsystem table runs up to the limit over the unit value, so the units of one variant lie
@@ -99,6 +101,14 @@ Variant candidate(VariantRandom& random, const VariantsRequest& request) {
 // sequence at least 3 cells; a step table of 6 to 25 steps.
 bool fitsTheLab(const LabVariant& v) {
     if (!v.answer || !v.key.optimum) return false;
+    // Beside dynamic programming the step table is the program's to make: a few steps show the descent.
+    if (v.method == LabMethod::Both) {
+        const LabVariant& descent = *v.descentPart;
+        const auto& rows = descent.key.descent.rows;
+        if (!descent.answer || !descent.key.optimum || !descent.key.descent.failure.empty() || rows.empty() ||
+            rows.back().step < 3 || rows.back().step > 25)
+            return false;
+    }
     if (v.method == LabMethod::SteepestDescent) {
         const auto& rows = v.key.descent.rows;
         return v.key.descent.failure.empty() && !rows.empty() && rows.back().step >= 6 && rows.back().step <= 25;
@@ -141,7 +151,21 @@ std::string elementsText(const Variant& data) {
     return text;
 }
 
-std::string methodName(LabMethod method) { return method == LabMethod::DynamicProgramming ? "dpm" : "sdm"; }
+std::string methodName(LabMethod method) {
+    return method == LabMethod::Both ? "both" : method == LabMethod::DynamicProgramming ? "dpm" : "sdm";
+}
+
+// The steepest-descent task 2 of a variant of both methods: the same elements and cost limit;
+// the weight limit belongs to dynamic programming alone.
+Variant descentData(const Variant& data) {
+    Variant descent;
+    descent.costLimit = data.costLimit;
+    for (VariantElement e : data.elements) {
+        e.weight.reset();
+        descent.elements.push_back(e);
+    }
+    return descent;
+}
 
 std::string taskName(const LabVariant& v) { return v.data.requiredReliability ? "cost" : "reliability"; }
 
@@ -166,7 +190,36 @@ std::string gapText(const LabVariant& v) {
 
 [[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
 
+// Names as the roster gives them: UTF-8 without control characters, which would reach the
+// terminal and the pages as they stand.
+bool isNameText(const std::string& text, bool tabs) {
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t c = cp866_detail::nextCodePoint(text, at);
+        if (c == 0xFFFD || (c < 0x20 && !(tabs && c == '\t')) || (c >= 0x7F && c < 0xA0)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        char c = line[at];
+        if (quoted && c == '"' && at + 1 < line.size() && line[at + 1] == '"') {
+            fields.back() += c;
+            ++at;
+        } else if (c == '"' && (quoted || fields.back().empty())) {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
 
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -175,7 +228,53 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+const LabVariant* descentOf(const LabVariant& v) {
+    if (v.method == LabMethod::SteepestDescent) return &v;
+    return v.descentPart.get();
+}
+
+bool byDynamicProgramming(const LabVariant& v) { return v.method != LabMethod::SteepestDescent; }
+
+std::vector<RosterEntry> readRoster(const std::string& text, const std::string& fileName) {
+    std::vector<std::string> lines = textLines(text);
+    if (!lines.empty() && lines.front().rfind("\xEF\xBB\xBF", 0) == 0) lines.front().erase(0, 3);
+    std::vector<RosterEntry> roster;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int line = static_cast<int>(i) + 1;
+        const std::string& entryLine = lines[i];
+        if (!isNameText(entryLine, true)) failAtLine(failure::DeviceIoError, fileName, line, "no UTF-8 text of names");
+        std::size_t separator = entryLine.find('\t');
+        auto trimmed = [](std::string part) {
+            part.erase(0, part.find_first_not_of(" \t"));
+            part.erase(part.find_last_not_of(" \t") + 1);
+            return part;
+        };
+        RosterEntry entry{trimmed(entryLine.substr(0, separator)),
+                          separator == std::string::npos ? "" : trimmed(entryLine.substr(separator + 1))};
+        if (entry.student.empty()) {
+            if (!entry.directory.empty()) failAtLine(failure::DeviceIoError, fileName, line, "a directory without its student");
+            continue;
+        }
+        if (entry.directory.find('/') != std::string::npos)
+            failAtLine(failure::DeviceIoError, fileName, line, "a directory is named without \"/\"");
+        std::string known = entry.directory.empty() ? entry.student : entry.directory;
+        if (!seen.insert(known).second)
+            failAtLine(failure::DeviceIoError, fileName, line,
+                       "a second student named " + known + "; give each their directory after a tab");
+        roster.push_back(std::move(entry));
+    }
+    if (roster.empty()) failAtLine(failure::DeviceIoError, fileName, 1, "no student on the roster");
+    return roster;
+}
+
 LabVariant solveLabVariant(LabMethod method, const Variant& data) {
+    if (method == LabMethod::Both) {
+        LabVariant v = solveLabVariant(LabMethod::DynamicProgramming, data);
+        v.method = LabMethod::Both;
+        v.descentPart = std::make_shared<const LabVariant>(solveLabVariant(LabMethod::SteepestDescent, descentData(data)));
+        return v;
+    }
     LabVariant v;
     v.method = method;
     v.data = data;
@@ -209,6 +308,7 @@ std::vector<LabVariant> makeVariants(const VariantsRequest& request) {
         dataSeen.insert(data);
         answersSeen.insert(elementList(v.answer->elements));
         v.number = static_cast<int>(made.size()) + 1;
+        if (!request.roster.empty()) v.assignedTo = request.roster[made.size()];
         made.push_back(std::move(v));
     }
     if (static_cast<int>(made.size()) < request.count) {
@@ -227,7 +327,7 @@ std::string variantsCsv(const std::vector<LabVariant>& variants) {
     for (const LabVariant& v : variants) {
         std::vector<std::string> fields{std::to_string(v.number)};
         for (std::string& field : dataFields(v)) fields.push_back(std::move(field));
-        bool dp = v.method == LabMethod::DynamicProgramming;
+        bool dp = byDynamicProgramming(v);
         fields.push_back(v.answer ? elementList(v.answer->elements) : "");
         fields.push_back(v.answer ? fixedNumber(v.answer->reliability, 4) : "");
         fields.push_back(v.answer ? shortNumber(v.answer->cost) : "");
@@ -237,6 +337,12 @@ std::string variantsCsv(const std::vector<LabVariant>& variants) {
         fields.push_back(v.key.optimum ? shortNumber(v.key.optimum->cost) : "");
         fields.push_back(v.key.optimum && dp ? shortNumber(v.key.optimum->weight) : "");
         fields.push_back(gapText(v));
+        const LabVariant* descent = v.method == LabMethod::Both ? v.descentPart.get() : nullptr;
+        fields.push_back(descent && descent->answer ? elementList(descent->answer->elements) : "");
+        fields.push_back(descent && descent->answer ? fixedNumber(descent->answer->reliability, 4) : "");
+        fields.push_back(descent && descent->answer ? shortNumber(descent->answer->cost) : "");
+        fields.push_back(v.assignedTo.student);
+        fields.push_back(v.assignedTo.directory);
         out += joined(fields) + "\n";
     }
     return out;
@@ -246,10 +352,18 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
     std::vector<std::string> lines = textLines(text);
     // A spreadsheet that saves the table as UTF-8 may put a byte order mark before the header.
     if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
-    // A table written before the optimum's cost, weight and gap were added reads as well.
-    if (lines.empty() || (lines.front() != variantsCsvHeader && lines.front() != earlierVariantsCsvHeader))
+    // A table of an earlier korav-check has fewer of the columns at the end.
+    const std::string header = variantsCsvHeader;
+    std::vector<std::string> names = lines.empty() ? std::vector<std::string>{} : csvFields(lines.front());
+    std::size_t columns = names.size();
+    if (lines.empty() || columns < 13 || header.rfind(lines.front(), 0) != 0 ||
+        (lines.front().size() < header.size() && header[lines.front().size()] != ','))
         failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
-    const std::size_t fieldCount = lines.front() == variantsCsvHeader ? variantsCsvFields : earlierVariantsCsvFields;
+    // The roster's columns by their names, wherever the header puts them.
+    auto columnOf = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    std::size_t studentColumn = columnOf("student"), directoryColumn = columnOf("directory");
     std::vector<LabVariant> variants;
     std::map<int, int> numberLines;
     std::map<std::string, int> dataLines;
@@ -260,13 +374,9 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             failAtLine(failure::DeviceIoError, fileName, line,
                        "longer than any line korav-check writes (at most " + std::to_string(longestVariantsCsvLine) +
                            " characters)");
-        std::vector<std::string> fields(1);
-        for (char c : lines[i]) {
-            if (c == ',') fields.emplace_back();
-            else fields.back() += c;
-        }
-        if (fields.size() != fieldCount)
-            failAtLine(failure::DeviceIoError, fileName, line, "not the " + std::to_string(fieldCount) + " fields of a variant");
+        std::vector<std::string> fields = csvFields(lines[i]);
+        if (fields.size() != columns)
+            failAtLine(failure::DeviceIoError, fileName, line, "not the " + std::to_string(columns) + " fields of a variant");
         try {
             // Every value by the rule --solve reads it with, named as the column names it.
             Variant data;
@@ -290,9 +400,10 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
                     element.clear();
                 }
             }
-            bool dp = fields[1] == "dpm";
-            if (!dp && fields[1] != "sdm") refuse("the method is dpm or sdm, not \"" + fields[1] + "\"");
-            if (data.elements.size() < 3 || data.elements.size() > (dp ? 6u : 5u))
+            bool both = fields[1] == "both", dp = both || fields[1] == "dpm";
+            if (!dp && fields[1] != "sdm") refuse("the method is dpm, sdm or both, not \"" + fields[1] + "\"");
+            if (both && !data.costLimit) refuse("a variant of both methods has its cost limit");
+            if (data.elements.size() < 3 || data.elements.size() > (dp && !both ? 6u : 5u))
                 refuse("a variant has 3 to 6 subsystems (3 to 5 elements)");
             bool limited = data.costLimit || data.weightLimit;
             if (dp ? (!limited || data.requiredReliability || fields[2] != "reliability")
@@ -318,8 +429,12 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
             if (auto seen = numberLines.find(*variantNumber); seen != numberLines.end())
                 refuse("variant " + fields[0] + " a second time (line " + std::to_string(seen->second) + ")");
-            LabVariant v = solveLabVariant(dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
+            LabVariant v = solveLabVariant(both ? LabMethod::Both : dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
             v.number = *variantNumber;
+            if (studentColumn < columns) v.assignedTo.student = fields[studentColumn];
+            if (directoryColumn < columns) v.assignedTo.directory = fields[directoryColumn];
+            if (!isNameText(v.assignedTo.student, false) || !isNameText(v.assignedTo.directory, false))
+                refuse("the student or the directory is no UTF-8 text of names");
             std::string same = joined(dataFields(v));
             if (auto seen = dataLines.find(same); seen != dataLines.end())
                 refuse("the data of variant " + std::to_string(variants[static_cast<std::size_t>(seen->second)].number) +
@@ -351,6 +466,7 @@ table.data { border-collapse: collapse; margin: 1em 0; }
 table.data td, table.data th { border: 1px solid #888; padding: 4px 10px; text-align: right; }
 table.data th { background: #eee; font-weight: normal; }
 p.student { margin: 1.2em 0; }
+table.answers td { height: 2.2em; min-width: 3.5em; }
 @media print { body { margin: 0; } h1 { font-size: 14pt; } }
 )";
 
@@ -361,17 +477,53 @@ std::string dpLimitsText(const Variant& data) {
     return "вес системы не превышает " + shortNumber(*data.weightLimit);
 }
 
+// The work of a variant of both methods: the two programs and the answers' table to fill in.
+std::string bothMethodsWork(const LabVariant& v) {
+    const Variant& data = v.data;
+    int choice = data.weightLimit ? 3 : 1;
+    std::string out =
+        "<p class=\"program\">1. Методом динамического программирования: запустите korav и выберите в меню «МДП». "
+        "Ограничения: " + std::to_string(choice) + " (" + (choice == 3 ? "«Стоимость и вес системы»" : "«Стоимость системы»") +
+        "); на каждом этапе отметьте доминирующую последовательность, на последнем выберите лучшую клетку.</p>\n"
+        "<p class=\"program\">2. Методом наискорейшего спуска: выберите в меню «МН" "C», задача 2, вводите вероятности "
+        "безотказной работы элементов (1): p = 1 − q, те же стоимости и ограничение стоимости " +
+        shortNumber(*data.costLimit) + (data.weightLimit ? " (вес этот метод не учитывает)" : "") +
+        ". По таблице шагов выберите лучшую строку в пределах стоимости.</p>\n"
+        "<p class=\"program\">Дайте отчётам методов разные имена и сдайте рабочий каталог с файлом korav.dat и "
+        "обоими отчётами. Ответы:</p>\n";
+    std::size_t n = data.elements.size();
+    out += "<table class=\"data answers\">\n<tr><th rowspan=\"2\">Метод</th><th colspan=\"" + std::to_string(n) +
+           "\">Число элементов в подсистеме</th><th rowspan=\"2\">Вероятность безотказной работы системы</th>"
+           "<th rowspan=\"2\">Стоимость системы</th>" + (data.weightLimit ? "<th rowspan=\"2\">Вес системы</th>" : "") +
+           "</tr>\n<tr>";
+    for (std::size_t k = 1; k <= n; ++k) out += "<th>" + std::to_string(k) + "</th>";
+    out += "</tr>\n";
+    for (const char* method : {"МН" "C", "МДП"}) {
+        out += "<tr><th>" + std::string(method) + "</th>";
+        for (std::size_t k = 0; k < n + 2 + (data.weightLimit ? 1 : 0); ++k) out += "<td></td>";
+        out += "</tr>\n";
+    }
+    return out + "</table>\n";
+}
+
 std::string worksheetSection(const LabVariant& v) {
     const Variant& data = v.data;
     std::string out = "<section class=\"variant\" id=\"variant-" + std::to_string(v.number) + "\">\n<p class=\"lab\">" + labTitle +
                       "</p>\n<h2>Вариант " + std::to_string(v.number) + "</h2>\n";
-    out += "<p class=\"student\">Студент ______________________________ Группа __________ Дата __________</p>\n";
+    out += v.assignedTo.student.empty()
+               ? "<p class=\"student\">Студент ______________________________ Группа __________ Дата __________</p>\n"
+               : "<p class=\"student\">Студент <b>" + escapedHtml(v.assignedTo.student) +
+                     "</b> Группа __________ Дата __________</p>\n";
     out += "<p class=\"task\">Система состоит из " + std::to_string(data.elements.size()) + " последовательно соединённых подсистем" +
            ". Каждая подсистема составлена из одинаковых элементов, работающих параллельно. ";
     std::string table = "<table class=\"data\">\n<tr>";
-    if (v.method == LabMethod::DynamicProgramming) {
+    if (v.method == LabMethod::Both)
+        out += "Определите двумя методами число элементов в каждой подсистеме, при котором вероятность безотказной "
+               "работы системы наибольшая, а " + dpLimitsText(data) + ", и сравните ответы методов.</p>\n";
+    else if (v.method == LabMethod::DynamicProgramming)
         out += "Определите число элементов в каждой подсистеме, при котором вероятность безотказной работы системы "
                "наибольшая, а " + dpLimitsText(data) + ".</p>\n";
+    if (v.method != LabMethod::SteepestDescent) {
         table += "<th>Подсистема</th><th>Стоимость элемента</th><th>Вес элемента</th><th>Вероятность отказа элемента</th></tr>\n";
         for (std::size_t k = 0; k < data.elements.size(); ++k) {
             const VariantElement& e = data.elements[k];
@@ -391,6 +543,7 @@ std::string worksheetSection(const LabVariant& v) {
                      shortNumber(data.elements[k].cost) + "</td></tr>\n";
     }
     out += table + "</table>\n";
+    if (v.method == LabMethod::Both) return out + bothMethodsWork(v) + "</section>\n";
     if (v.method == LabMethod::DynamicProgramming) {
         int choice = data.costLimit && data.weightLimit ? 3 : data.costLimit ? 1 : 2;
         out += "<p class=\"program\">Решите задачу методом динамического программирования: запустите korav и выберите в меню "
@@ -415,7 +568,43 @@ std::string solveCommand(const LabVariant& v) {
     return command + " " + elementsText(v.data);
 }
 
+// A row of the step table in the key of a variant of both methods.
+std::string descentRowCells(const std::string& label, const DescentRow& row, const std::vector<int>& counts) {
+    return "<tr><th>" + label + "</th><td>" + std::to_string(row.step) + "</td><td>" + elementList(counts) + "</td><td>" +
+           fixedNumber(row.allocation.reliability, 4) + "</td><td>" + shortNumber(row.allocation.cost) + "</td></tr>\n";
+}
+
+// Both answers of a variant of both methods, the exact optimum and the gaps of both.
+std::string bothMethodsKey(const LabVariant& v) {
+    const LabVariant& descent = *v.descentPart;
+    std::string dp = "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(v.key);
+    if (v.answer) dp += allocationLine("element counts: ", *v.answer, true, true);
+    std::string out = "<pre>" + escapedHtml(solveCommand(v) + "\n\n" + dp) + "</pre>\n";
+    out += "<p>steepest descent, task 2 (cost limit " + shortNumber(*v.data.costLimit) + "):</p>\n"
+           "<table class=\"descent\">\n<tr><th></th><th>step</th><th>element counts</th><th>reliability</th><th>cost</th></tr>\n";
+    const SdRun& run = descent.key.descent;
+    if (!run.rows.empty()) out += descentRowCells("last row", run.rows.back(), run.elementsAt(run.rows.size() - 1));
+    if (descent.key.descentBestRow)
+        out += descentRowCells("best row", *descent.key.descentBestRow, descent.key.descentBestRow->allocation.elements);
+    out += "</table>\n";
+    std::string answers;
+    if (v.key.optimum) answers += allocationLine("optimum:        ", *v.key.optimum, true, true);
+    if (v.key.optimum && v.answer) answers += "dynamic programming " + reliabilityGapLine(*v.key.optimum, *v.answer);
+    // Under a weight limit the descent's optimum is that of the cost limit alone.
+    if (descent.key.optimum && v.data.weightLimit)
+        answers += allocationLine("optimum within the cost limit alone: ", *descent.key.optimum, true, false);
+    std::string descentGap =
+        sdGapText(*descent.key.descentTask, SdAnswer{descent.key.front, descent.key.optimum, descent.key.descentBestRow});
+    if (!descentGap.empty()) answers += "steepest descent reliability gap: " + descentGap + "\n";
+    return out + "<pre>" + escapedHtml(answers) + "</pre>\n";
+}
+
 std::string keySection(const LabVariant& v) {
+    if (v.method == LabMethod::Both)
+        return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
+               std::to_string(v.number) + " (both methods)" +
+               (v.assignedTo.student.empty() ? "" : ", " + escapedHtml(v.assignedTo.student)) + "</h2>\n" +
+               bothMethodsKey(v) + "</section>\n";
     bool dp = v.method == LabMethod::DynamicProgramming;
     std::string lines = solveCommand(v) + "\n\n";
     if (dp) {
@@ -431,7 +620,8 @@ std::string keySection(const LabVariant& v) {
         lines += sdAnswerLines(task, SdAnswer{v.key.front, v.key.optimum, v.key.descentBestRow});
     }
     return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
-           std::to_string(v.number) + (dp ? " (dynamic programming)" : " (steepest descent)") + "</h2>\n<pre>" +
+           std::to_string(v.number) + (dp ? " (dynamic programming)" : " (steepest descent)") +
+           (v.assignedTo.student.empty() ? "" : ", " + escapedHtml(v.assignedTo.student)) + "</h2>\n<pre>" +
            escapedHtml(lines) + "</pre>\n</section>\n";
 }
 
@@ -448,17 +638,42 @@ std::string keyPage(const std::vector<LabVariant>& variants) {
     for (const LabVariant& v : variants) body += keySection(v);
     return htmlDocument("Answer key of the variants", body, "en",
                         "section.key pre { background: #f4f4f4; padding: 0.6em; }\n"
+                        "table.descent { border-collapse: collapse; }\n"
+                        "table.descent td, table.descent th { border: 1px solid #888; padding: 2px 8px; text-align: right; }\n"
                         "@media print { section.key { break-inside: avoid; } }\n");
 }
+
+namespace {
+
+// The worksheet of a set may be printed and handed out already: another set replaces it only
+// when asked. The same set again (the same seed and ranges) is written as it was.
+void requireNoOtherSet(const VariantsRequest& request, const std::string& csv) {
+    std::string existing = (std::filesystem::path(request.outDirectory) / "variants.csv").string();
+    std::error_code error;
+    if (request.replace || !std::filesystem::is_regular_file(existing, error)) return;
+    std::string head = fileHead(existing);
+    if (head.rfind("variant,method,", 0) != 0) return;
+    std::vector<std::string> lines = textLines(head);
+    bool holdsVariants = std::any_of(lines.begin() + (lines.empty() ? 0 : 1), lines.end(),
+                                     [](const std::string& line) { return !line.empty(); });
+    if (holdsVariants && fileText(existing, variantsCsvKind) != csv)
+        throw Failure(failure::PathFileAccessError,
+                      request.outDirectory + ": holds another set of variants (its variants.csv); nothing is written. "
+                                             "Give --replace to replace that set, or another --out");
+}
+
+}  // namespace
 
 int runVariantsCommand(const VariantsRequest& request, std::string& out, std::string& errors) {
     try {
         std::vector<LabVariant> variants = makeVariants(request);
+        requireNoOtherSet(request, variantsCsv(variants));
         // The key and the table hold the answers: for the teacher's eyes alone.
         writeOutputFiles(request.outDirectory,
                          {{"variants.html", worksheetPage(variants), pageStart},
                           {"key.html", keyPage(variants), pageStart, Readers::OwnerOnly},
-                          {"variants.csv", variantsCsv(variants), earlierVariantsCsvHeader, Readers::OwnerOnly}});
+                          {"variants.csv", variantsCsv(variants), variantsCsvStart, Readers::OwnerOnly}});
+        if (!request.roster.empty()) out += "one variant for each of the " + std::to_string(variants.size()) + " students of the roster\n";
         out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
                ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
         return 0;

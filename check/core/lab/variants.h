@@ -3,6 +3,7 @@
 // own for every student, each with its answer; read back from the table of the variants by the
 // class check.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,15 @@
 
 namespace korav {
 
-enum class LabMethod { DynamicProgramming, SteepestDescent };
+// Both: one system a variant, solved by dynamic programming and by the steepest descent of
+// task 2 on the same elements (p = 1 - q, the same costs and cost limit).
+enum class LabMethod { DynamicProgramming, SteepestDescent, Both };
+
+// A student of the roster and, when the roster names it, the directory their work comes in.
+struct RosterEntry {
+    std::string student;
+    std::string directory;
+};
 
 struct VariantsRequest {
     LabMethod method = LabMethod::DynamicProgramming;
@@ -22,6 +31,8 @@ struct VariantsRequest {
     ConstraintKind limits = ConstraintKind::Cost;  // of the dynamic-programming variants
     TaskKind task = TaskKind::MinCost;              // of the steepest-descent variants
     std::string outDirectory;
+    std::vector<RosterEntry> roster;  // one variant a student, in its order, when given
+    bool replace = false;             // another set of variants in the directory may be replaced
 };
 
 struct LabVariant {
@@ -34,7 +45,24 @@ struct LabVariant {
     std::optional<Allocation> answer;
     std::vector<AllocationTable> subsystemTables;  // the work file's (dynamic programming)
     std::string lastRowLine;  // the step table's last row, UTF-8 (steepest descent)
+    // Of a variant of both methods: the steepest-descent part; the fields above are the dynamic
+    // programming's.
+    std::shared_ptr<const LabVariant> descentPart;
+    RosterEntry assignedTo;  // the student of the roster the variant was made for
+    std::string table;       // the variants table it was read from, when a check reads several
 };
+
+// The variant as the steepest descent solves it: itself, the part of a variant of both
+// methods, or nothing.
+const LabVariant* descentOf(const LabVariant& v);
+// The variant is solved by dynamic programming (alone or beside the steepest descent).
+bool byDynamicProgramming(const LabVariant& v);
+
+// The roster: one student a line (UTF-8), optionally followed by a tab and the name of the
+// directory their work comes in. Failure 57 naming the file and the line.
+std::vector<RosterEntry> readRoster(const std::string& text, const std::string& fileName);
+// A roster is read whole: 999 students with room for long names.
+inline constexpr FileKind rosterKind{"roster korav-check takes", 999LL * 1024};
 
 // The key of the data and everything the worksheet, the key page and the check of a student
 // need of it.
@@ -55,8 +83,9 @@ inline constexpr FileKind variantsCsvKind{"variants.csv korav-check writes", 100
 // The variants of a variants.csv (solved again); failure 57 naming the file and the line.
 std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName);
 
-// A field of a CSV line, quoted when it has to be.
+// A field of a CSV line, quoted when it has to be; the fields of a line, unquoted.
 std::string csvField(const std::string& text);
+std::vector<std::string> csvFields(const std::string& line);
 
 // The worksheet (one variant a printed A4 page, in Russian) and the answer key.
 std::string worksheetPage(const std::vector<LabVariant>& variants);

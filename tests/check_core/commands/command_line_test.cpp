@@ -138,10 +138,11 @@ TEST(CheckCommand, HelpAndTheFormsOfTheCommandLine) {
     EXPECT_EQ(variants.variants.fewestSubsystems, 3);
     EXPECT_EQ(variants.variants.mostSubsystems, 5);
     EXPECT_EQ(variants.variants.task, TaskKind::MaxReliability);
-    CheckCommand group = parseCheckCommand({"class", "--variants", "v.csv", "--out", "out", "ivanov", "petrov", "--weight-limit", "20"});
+    CheckCommand group = parseCheckCommand(
+        {"class", "--variants", "v.csv", "--out", "out", "ivanov", "petrov", "--weight-limit", "20", "--variants", "w.csv"});
     EXPECT_EQ(group.action, CheckCommand::Action::Class);
     EXPECT_EQ(group.classCheck.studentDirectories, (std::vector<std::string>{"ivanov", "petrov"}));
-    EXPECT_EQ(group.classCheck.variantsFile, "v.csv");
+    EXPECT_EQ(group.classCheck.variantsFiles, (std::vector<std::string>{"v.csv", "w.csv"}));
     EXPECT_EQ(group.classCheck.limits.weight, 20.0f);
     EXPECT_FALSE(group.classCheck.limits.cost);
 }

@@ -59,27 +59,28 @@ if grep -q $'\033' "$TEST_DIR/out"; then fail "an escape byte reached the termin
 [ "$(grep -c '' "$TEST_DIR/out")" -eq $((students_here + 3)) ] || fail "not one line a student:
 $OUT"
 row() { grep -F -- "$1" <<<"$OUT" | sed 's/  */ /g' || true; }
-# The expected line is a pattern: * stands for any text.
+# The expected line is a pattern: * stands for any text. The right ones are one work handed in
+# under many names, so each names the others.
 expect_row() { [[ "$(row "$1")" == $2 ]] || fail "the line of $1 is \"$(row "$1")\", not \"$2\""; }
-expect_row "ivanov " "ivanov dpm - 0.0000 (0.00 % of the optimum) right"
-expect_row 'ctl\033[8m\nright ' 'ctl\\033\[8m\\nright dpm - 0.0000 (0.00 % of the optimum) right'
-expect_row "--help " "--help dpm - 0.0000 (0.00 % of the optimum) right"
-expect_row "--cost-limit=1000 " "--cost-limit=1000 dpm - 0.0000 (0.00 % of the optimum) right"
-expect_row "$long " "$long dpm - 0.0000 (0.00 % of the optimum) right"
-expect_row "$long2 " "$long2 dpm - 0.0000 (0.00 % of the optimum) right"
+expect_row "ivanov " "ivanov dpm - 0.0000 (0.00 % of the optimum) right, the same work as *"
+expect_row 'ctl\033[8m\nright ' 'ctl\\033\[8m\\nright dpm - 0.0000 (0.00 % of the optimum) right, the same work as *'
+expect_row "--help " "--help dpm - 0.0000 (0.00 % of the optimum) right, the same work as *"
+expect_row "--cost-limit=1000 " "--cost-limit=1000 dpm - 0.0000 (0.00 % of the optimum) right, the same work as *"
+expect_row "$long " "$long dpm - 0.0000 (0.00 % of the optimum) right, the same work as *"
+expect_row "$long2 " "$long2 dpm - 0.0000 (0.00 % of the optimum) right, the same work as *"
 expect_row "sparse " "sparse dpm - - unreadable: sparse/korav.dat: 2147483648 bytes, larger than any work file the programs write (at most 487 MiB)"
 expect_row "bigreport " "bigreport sdm - - unreadable: bigreport/x.sav: 2147483648 bytes, larger than any steepest-descent report the check redoes (at most 512 MiB)"
 expect_row "longline " "longline sdm - - unreadable: longline/x.sav, line *: longer than any line the programs write (at most 426052 characters)"
 expect_row "fifo " "fifo dpm, sdm -, - -; - korav.dat: unreadable: fifo/korav.dat: cannot be read (a FIFO, not a file); x.sav: unreadable: fifo/x.sav: cannot be read (a FIFO, not a file)"
 expect_row "proc " "proc dpm, sdm -, - -; - korav.dat: unreadable: proc/korav.dat: cannot be read (a character device, not a file) (a link to /dev/zero); x.sav: unreadable: proc/x.sav* (a link to /proc/kmsg)"
-expect_row "copy " "copy dpm - 0.0000 (0.00 % of the optimum) right (a link to ../ivanov/korav.dat)"
-expect_row "linked " "linked dpm - 0.0000 (0.00 % of the optimum) right (a link to ivanov/korav.dat)"
+expect_row "copy " "copy dpm - 0.0000 (0.00 % of the optimum) right (a link to ../ivanov/korav.dat), the same work as *"
+expect_row "linked " "linked dpm - 0.0000 (0.00 % of the optimum) right (a link to ivanov/korav.dat), the same work as *"
 
 # The pages of the 255-byte names have shorter names, one each; the CSV keeps spreadsheets from
 # formulas.
 [ "$(ls "$TEST_DIR/class" | grep -c '^a\{200,\}~[0-9a-f]\{8\}\.check\.html$')" -eq 2 ] ||
     fail "not a page for each 255-byte name: $(ls "$TEST_DIR/class")"
-grep -qxF "\"'=HYPERLINK(\"\"http:x\"\")\",dpm,,right,0,0.0000 (0.00 % of the optimum),\"'=HYPERLINK(\"\"http:x\"\").check.html\"," \
+grep -qF "\"'=HYPERLINK(\"\"http:x\"\")\",dpm,,right,0,0.0000 (0.00 % of the optimum),\"'=HYPERLINK(\"\"http:x\"\").check.html\"," \
     "$TEST_DIR/class/class.csv" || fail "the formula name in class.csv: $(grep HYPER "$TEST_DIR/class/class.csv")"
 grep -qF "'--help,dpm," "$TEST_DIR/class/class.csv" || fail "--help in class.csv"
 grep -qF 'ctl\033[8m\nright,dpm,' "$TEST_DIR/class/class.csv" || fail "the control characters in class.csv"

@@ -221,13 +221,15 @@ TEST(LabVariants, TheTableReadsBack) {
         ASSERT_EQ(read.size(), made.size());
         EXPECT_EQ(variantsCsv(read), csv);
         for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(read[i].subsystemTables, made[i].subsystemTables);
-        // Each line ends with the optimum's cost and weight and the method's gap to it.
+        // Each line gives the optimum's cost and weight and the method's gap to it, then the
+        // columns of the second method and of the roster, empty here.
         const LabVariant& first = made.front();
         bool dp = r.method == LabMethod::DynamicProgramming;
         std::string ending = "," + shortNumber(first.key.optimum->cost) + "," +
                              (dp ? shortNumber(first.key.optimum->weight) : "") + "," +
                              (dp ? reliabilityGapText(*first.key.optimum, *first.answer)
-                                 : sdGapText(*first.key.descentTask, SdAnswer{{}, first.key.optimum, first.key.descentBestRow}));
+                                 : sdGapText(*first.key.descentTask, SdAnswer{{}, first.key.optimum, first.key.descentBestRow})) +
+                             ",,,,,";
         std::string line = csv.substr(csv.find('\n') + 1);
         line = line.substr(0, line.find('\n'));
         EXPECT_EQ(line.substr(line.size() - ending.size()), ending) << line;
@@ -252,7 +254,9 @@ TEST(LabVariants, TheTableReadsBack) {
     std::vector<LabVariant> read = readVariantsCsv(earlier, "variants.csv");
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read.front().number, 2);
-    std::string header = std::string(variantsCsvHeader) + "\n";
+    // The 16 columns of a table before the roster's and the second method's: the lines below
+    // fill them.
+    std::string header = std::string(variantsCsvHeader).substr(0, std::string(variantsCsvHeader).find(",sdm_answer")) + "\n";
     const std::vector<std::pair<std::string, std::string>> faults = {
         {"variant,method\n", "class.csv, line 1: "},
         {header + "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1,,,,,,,,,\n", "class.csv, line 2: "},
@@ -275,7 +279,7 @@ TEST(LabVariants, TheTableReadsBack) {
 // The values of a hand-edited table are read by the rules --solve reads them with, and each
 // refusal names the table's own line; a byte order mark is taken, a variant twice is not.
 TEST(LabVariants, TheTableIsReadByTheRulesOfTheCommandLine) {
-    const std::string header = std::string(variantsCsvHeader) + "\n";
+    const std::string header = std::string(variantsCsvHeader).substr(0, std::string(variantsCsvHeader).find(",sdm_answer")) + "\n";
     const std::string dp = "1,dpm,reliability,105,,,0.9:30:1 0.8:15:1 0.5:20:1,,,,,,,,,\n";
     const std::string sd = "2,sdm,cost,,,0.99,0.9:10 0.8:15 0.7:20,,,,,,,,,\n";
     EXPECT_EQ(readVariantsCsv("\xEF\xBB\xBF" + header + dp, "v.csv").size(), 1u);
@@ -301,6 +305,84 @@ TEST(LabVariants, TheTableIsReadByTheRulesOfTheCommandLine) {
             ADD_FAILURE() << text;
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.detail(), message);
+        }
+    }
+}
+
+// A variant of both methods: the dynamic programming and the steepest descent of task 2 on the
+// same elements and cost limit, each against the exhaustive search; the table reads back with
+// the students of the roster, whatever their names hold.
+TEST(LabVariants, BothMethodsOnOneSystem) {
+    for (ConstraintKind limits : {ConstraintKind::Cost, ConstraintKind::CostAndWeight}) {
+        VariantsRequest r = dpRequest(limits, 3, 5, 4);
+        r.method = LabMethod::Both;
+        r.roster = {{"Иванов, \"Ваня\"", "ivanov"}, {"Петров Пётр", ""}, {"Сидоров", "s"}, {"Smith", ""}};
+        std::vector<LabVariant> made = makeVariants(r);
+        ASSERT_EQ(made.size(), 4u);
+        for (const LabVariant& v : made) {
+            SCOPED_TRACE(v.number);
+            ASSERT_EQ(v.method, LabMethod::Both);
+            ASSERT_TRUE(v.descentPart);
+            const LabVariant& descent = *v.descentPart;
+            EXPECT_EQ(descentOf(v), &descent);
+            EXPECT_EQ(descent.data.costLimit, v.data.costLimit);
+            EXPECT_FALSE(descent.data.weightLimit);
+            ASSERT_EQ(descent.data.elements.size(), v.data.elements.size());
+            for (std::size_t k = 0; k < v.data.elements.size(); ++k) {
+                EXPECT_EQ(descent.data.elements[k].probabilityText, v.data.elements[k].probabilityText);
+                EXPECT_EQ(descent.data.elements[k].cost, v.data.elements[k].cost);
+            }
+            EXPECT_EQ(v.assignedTo.student, r.roster[static_cast<std::size_t>(v.number - 1)].student);
+            expectAnswersOfAnExhaustiveSearch(v);
+            expectAnswersOfAnExhaustiveSearch(descent);
+        }
+        std::string csv = variantsCsv(made);
+        std::vector<LabVariant> read = readVariantsCsv(csv, "variants.csv");
+        ASSERT_EQ(read.size(), made.size());
+        EXPECT_EQ(variantsCsv(read), csv);
+        EXPECT_EQ(read[0].assignedTo.student, "Иванов, \"Ваня\"");
+        EXPECT_EQ(read[0].assignedTo.directory, "ivanov");
+        ASSERT_TRUE(read[0].descentPart);
+        EXPECT_EQ(read[0].descentPart->answer->elements, made[0].descentPart->answer->elements);
+        // A name with a control character in the table would reach the terminal as it stands.
+        std::string controlled = csv;
+        controlled.insert(controlled.find("Петров"), "\x1b[2J");
+        try {
+            readVariantsCsv(controlled, "variants.csv");
+            ADD_FAILURE() << controlled;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail(), "variants.csv, line 3: the student or the directory is no UTF-8 text of names");
+        }
+    }
+}
+
+// One student a line, with the directory of their work after a tab; what is no
+// roster is named by its line.
+TEST(LabVariants, TheRoster) {
+    std::vector<RosterEntry> roster =
+        readRoster("\xEF\xBB\xBFИванов Иван\r\n\r\n  Петров Пётр\tpetrov \nSmith, J.\tsmith\n", "roster.txt");
+    ASSERT_EQ(roster.size(), 3u);
+    EXPECT_EQ(roster[0].student, "Иванов Иван");
+    EXPECT_EQ(roster[0].directory, "");
+    EXPECT_EQ(roster[1].student, "Петров Пётр");
+    EXPECT_EQ(roster[1].directory, "petrov");
+    EXPECT_EQ(roster[2].student, "Smith, J.");
+    EXPECT_EQ(roster[2].directory, "smith");
+    const std::vector<std::pair<std::string, std::string>> faults = {
+        {"", "roster.txt, line 1: no student on the roster"},
+        {"Иванов\n\xD0\n", "roster.txt, line 2: no UTF-8 text of names"},
+        {"Иванов\x1b[2J\n", "roster.txt, line 1: no UTF-8 text of names"},
+        {"Иванов\nИванов\n", "roster.txt, line 2: a second student named Иванов"},
+        {"Иванов\tivanov\nИванов\tivanov2\nПетров\tivanov\n", "roster.txt, line 3: a second student named ivanov"},
+        {"Иванов\t../ivanov\n", "roster.txt, line 1: a directory is named without \"/\""},
+        {"\tivanov\n", "roster.txt, line 1: a directory without its student"},
+    };
+    for (const auto& [text, start] : faults) {
+        try {
+            readRoster(text, "roster.txt");
+            ADD_FAILURE() << text;
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.detail().rfind(start, 0), 0u) << failure.detail();
         }
     }
 }

@@ -41,7 +41,7 @@ grep -q "^korav-check: the ranges give only [0-9]* variants of distinct data and
 expect_run 2 variants --method dpm --count 3 --limits heavy --out "$TEST_DIR/x"
 expect_run 2 variants --method sdm --count 3
 echo "not a page" >"$TEST_DIR/lab/key.html"
-expect_run 2 variants --method dpm --count 3 --out "$TEST_DIR/lab"
+expect_run 2 variants --method dpm --count 3 --out "$TEST_DIR/lab" --replace
 grep -q "key.html: exists and is no file of korav-check" <<<"$ERR" || fail "the file in the way is not named: $ERR"
 [ "$(cat "$TEST_DIR/lab/key.html")" = "not a page" ] || fail "a file that is not korav-check's was replaced"
 cmp -s "$TEST_DIR/lab/variants.csv" "$TEST_DIR/again/variants.csv" || fail "variants.csv changed although nothing was to be written"

@@ -78,7 +78,7 @@ TEST(OutputFiles, AnswersAreTheOwnersAloneAndAReplacedFileKeepsItsMode) {
     EXPECT_EQ(modeOf("lab/variants.html"), 0644u);
     ::chmod("lab/variants.html", 0640);
     ::chmod("lab/key.html", 0640);
-    ASSERT_EQ(run({"variants", "--method", "dpm", "--count", "4", "--out", "lab"}).status, 0);
+    ASSERT_EQ(run({"variants", "--method", "dpm", "--count", "4", "--replace", "--out", "lab"}).status, 0);
     EXPECT_EQ(modeOf("lab/variants.html"), 0640u);
     EXPECT_EQ(modeOf("lab/key.html"), 0640u);
     EXPECT_EQ(modeOf("lab/variants.csv"), 0600u);

@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "check/core/judging/dominance.h"
-#include "check/core/optimum/optimum.h"
 #include "base/number_format.h"
+#include "check/core/judging/dominance.h"
 #include "check/core/judging/work_check.h"
+#include "check/core/optimum/optimum.h"
 
 using namespace korav;
 

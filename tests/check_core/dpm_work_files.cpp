@@ -13,8 +13,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "console/console.h"
 #include "base/number_format.h"
+#include "console/console.h"
 #include "console/scripted_device.h"
 #include "dpm/core/allocation.h"
 #include "dpm/dp_program.h"

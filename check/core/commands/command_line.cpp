@@ -9,22 +9,14 @@
 #include "base/number_format.h"
 #include "base/replacement_file.h"
 #include "check/core/lab/file_check.h"
-#include "check/core/shown/output_files.h"
 #include "check/core/reading/value_rules.h"
+#include "check/core/shown/output_files.h"
 
 namespace korav {
 
 namespace {
 
 [[noreturn]] void refuse(const std::string& why) { throw Failure(failure::IllegalFunctionCall, why); }
-
-// A number of the command line that the programs would take, by the rule of its quantity.
-float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
-    ParsedSingle parsed = parseSingle(text);
-    if (parsed.status != ParseStatus::Ok) refuse(what + " must be a number: \"" + text + "\"");
-    if (auto why = refusal(parsed.value)) refuse(what + " \"" + text + "\" is refused: " + *why);
-    return parsed.value;
-}
 
 // The page replaces only an earlier page: never a file being checked, nor any other file (a
 // student's work file or report named by mistake after --html). Asked before anything is read.
@@ -68,18 +60,6 @@ struct GivenTexts {
 
 }  // namespace
 
-VariantElement elementOf(const std::string& text) {
-    std::vector<std::string> parts;
-    std::stringstream pieces(text);
-    for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
-    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse("an element is p:c or p:c:w: \"" + text + "\"");
-    VariantElement e;
-    e.probabilityText = parts[0];
-    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
-    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
-    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
-    return e;
-}
 
 CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     CheckCommand command;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "check/core/judging/work_check.h"
 #include "check/core/lab/answer_key.h"
 #include "check/core/lab/class_check.h"
 #include "check/core/lab/variants.h"
-#include "check/core/judging/work_check.h"
 
 namespace korav {
 
@@ -32,7 +32,5 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments);
 // cannot be read.
 int runCheckCommand(const CheckCommand& command, std::string& out, std::string& errors);
 
-// An element of a variant as the command line and variants.csv give it: p:c or p:c:w.
-VariantElement elementOf(const std::string& text);
 
 }  // namespace korav

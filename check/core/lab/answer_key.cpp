@@ -1,20 +1,34 @@
 #include "check/core/lab/answer_key.h"
 
 #include <cmath>
+#include <sstream>
 
 #include "base/checked.h"
 #include "base/cp866.h"
 #include "base/failure.h"
+#include "check/core/judging/work_check.h"
 #include "check/core/reading/exact_numbers.h"
-#include "check/core/shown/text_numbers.h"
 #include "check/core/reading/value_rules.h"
 #include "check/core/shown/sd_summary.h"
-#include "check/core/judging/work_check.h"
+#include "check/core/shown/text_numbers.h"
 #include "check/core/shown/work_summary.h"
 #include "dpm/core/allocation.h"
 #include "dpm/core/work_file.h"
 
 namespace korav {
+
+VariantElement elementOf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream pieces(text);
+    for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
+    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') throw Failure(failure::IllegalFunctionCall, "an element is p:c or p:c:w: \"" + text + "\"");
+    VariantElement e;
+    e.probabilityText = parts[0];
+    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
+    return e;
+}
 
 namespace {
 

@@ -17,6 +17,10 @@ struct VariantElement {
     std::optional<float> weight;
 };
 
+// An element of a variant as the command line and variants.csv give it: p:c or p:c:w; failure 5
+// naming the text when it is not, or when a number of it is refused.
+VariantElement elementOf(const std::string& text);
+
 struct Variant {
     std::optional<float> requiredReliability, costLimit, weightLimit;
     std::vector<VariantElement> elements;

@@ -11,12 +11,12 @@
 #include <span>
 
 #include "base/failure.h"
-#include "check/core/reading/dp_report_reader.h"
 #include "check/core/lab/file_check.h"
-#include "check/core/shown/html_page.h"
+#include "check/core/reading/dp_report_reader.h"
 #include "check/core/reading/input_file.h"
-#include "check/core/shown/output_files.h"
 #include "check/core/reading/work_file_reader.h"
+#include "check/core/shown/html_page.h"
+#include "check/core/shown/output_files.h"
 
 namespace korav {
 

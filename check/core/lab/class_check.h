@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "check/core/lab/variants.h"
 #include "check/core/judging/work_check.h"
+#include "check/core/lab/variants.h"
 
 namespace korav {
 

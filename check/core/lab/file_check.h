@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "check/core/reading/input_file.h"
 #include "check/core/judging/sd_check.h"
 #include "check/core/judging/work_check.h"
+#include "check/core/reading/input_file.h"
 
 namespace korav {
 

@@ -11,13 +11,12 @@
 #include "base/cp866.h"
 #include "base/failure.h"
 #include "base/number_format.h"
-#include "check/core/commands/command_line.h"
 #include "check/core/lab/file_check.h"
+#include "check/core/reading/value_rules.h"
 #include "check/core/shown/html_page.h"
 #include "check/core/shown/output_files.h"
 #include "check/core/shown/sd_summary.h"
 #include "check/core/shown/text_numbers.h"
-#include "check/core/reading/value_rules.h"
 #include "check/core/shown/work_summary.h"
 
 namespace korav {
@@ -383,10 +382,7 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             auto number = [&](const std::string& field, const char* what,
                               std::optional<std::string> (*refusal)(float)) -> std::optional<float> {
                 if (field.empty()) return std::nullopt;
-                ParsedSingle parsed = parseSingle(field);
-                if (parsed.status != ParseStatus::Ok) refuse(std::string(what) + " must be a number: \"" + field + "\"");
-                if (auto why = refusal(parsed.value)) refuse(std::string(what) + " \"" + field + "\" is refused: " + *why);
-                return parsed.value;
+                return ruledNumber(field, what, refusal);
             };
             data.costLimit = number(fields[3], "the cost limit", positiveRefusal);
             data.weightLimit = number(fields[4], "the weight limit", positiveRefusal);

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "check/core/optimum/search_estimate.h"
 #include "base/failure.h"
+#include "check/core/optimum/search_estimate.h"
 #include "check/core/reading/exact_numbers.h"
 
 namespace korav {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "base/failure.h"
 #include "base/number_format.h"
 
 namespace korav {
@@ -44,6 +45,15 @@ std::optional<std::string> requiredReliabilityRefusal(float requiredReliability)
 std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int most) {
     const ParsedInteger parsed = parseInteger(text);
     if (parsed.status != ParseStatus::Ok || parsed.value < fewest || parsed.value > most) return std::nullopt;
+    return parsed.value;
+}
+
+float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
+    ParsedSingle parsed = parseSingle(text);
+    if (parsed.status != ParseStatus::Ok)
+        throw Failure(failure::IllegalFunctionCall, what + " must be a number: \"" + text + "\"");
+    if (auto why = refusal(parsed.value))
+        throw Failure(failure::IllegalFunctionCall, what + " \"" + text + "\" is refused: " + *why);
     return parsed.value;
 }
 

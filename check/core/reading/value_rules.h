@@ -26,6 +26,10 @@ std::optional<std::string> positiveRefusal(float value);
 // 1 - q^n reaches 1 and the step table's single precision would meet it where no allocation does.
 std::optional<std::string> requiredReliabilityRefusal(float requiredReliability);
 
+// A number typed for a quantity (on the command line, in a table of variants), read as the
+// programs read it and taken by the quantity's rule: failure 5 naming what it is for and the
+// text when it is no number or is refused.
+float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float));
 // A whole number from fewest to most (at most 32767), as a count or a number of the lab is
 // written; nothing for any other text.
 std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int most);

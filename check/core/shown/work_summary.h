@@ -2,8 +2,8 @@
 // The readable summary of a work-file check (UTF-8 lines).
 #include <string>
 
-#include "check/core/reading/dp_report_reader.h"
 #include "check/core/judging/work_check.h"
+#include "check/core/reading/dp_report_reader.h"
 
 namespace korav {
 

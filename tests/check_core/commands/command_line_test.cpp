@@ -3,14 +3,14 @@
 
 #include "base/cp866.h"
 #include "check/core/commands/command_line.h"
-#include "check_core/command_run.h"
 #include "check/core/judging/sd_check.h"
 #include "check/core/reading/dp_report_reader.h"
 #include "check/core/shown/html_page.h"
 #include "check/core/shown/output_files.h"
+#include "check_core/command_run.h"
 #include "check_core/sd_report_fixture.h"
-#include "test_support.h"
 #include "check_core/work_file_fixture.h"
+#include "test_support.h"
 
 namespace korav {
 namespace {

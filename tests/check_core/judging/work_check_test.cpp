@@ -7,8 +7,8 @@
 #include "check/core/judging/dominance.h"
 #include "check/core/judging/work_check.h"
 #include "check/core/shown/work_summary.h"
-#include "test_support.h"
 #include "check_core/work_file_fixture.h"
+#include "test_support.h"
 
 namespace korav {
 namespace {

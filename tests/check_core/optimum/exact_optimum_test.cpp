@@ -7,8 +7,8 @@
 
 #include "check/core/commands/command_line.h"
 #include "check/core/judging/sd_check.h"
-#include "check/core/shown/sd_summary.h"
 #include "check/core/lab/variants.h"
+#include "check/core/shown/sd_summary.h"
 #include "check/core/shown/work_summary.h"
 #include "check_core/sd_report_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "check/core/judging/work_check.h"
 #include "check/core/reading/work_file_reader.h"
 #include "check_core/line_faults.h"
-#include "test_support.h"
 #include "check_core/work_file_fixture.h"
+#include "test_support.h"
 
 namespace korav {
 namespace {

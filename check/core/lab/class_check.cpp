@@ -8,7 +8,6 @@
 #include <map>
 #include <new>
 #include <set>
-#include <span>
 
 #include "base/failure.h"
 #include "check/core/lab/file_check.h"
@@ -310,26 +309,6 @@ StudentOutcome uncheckedStudent(const std::string& directory, const std::string&
 
 }  // namespace
 
-void makePageNamesUnique(std::vector<StudentOutcome>& students) {
-    constexpr std::string_view pageEnd = ".check.html";
-    std::set<std::string> natural, given;
-    for (const StudentOutcome& student : students)
-        for (const WorkOutcome& work : student.works)
-            if (!work.page.empty()) natural.insert(work.page);
-    for (StudentOutcome& student : students)
-        for (WorkOutcome& work : student.works) {
-            if (work.page.empty() || given.insert(work.page).second) continue;
-            const std::string stem = work.page.substr(0, work.page.size() - pageEnd.size());
-            for (int suffix = 2;; ++suffix) {
-                std::string name = stem + "-" + std::to_string(suffix) + std::string(pageEnd);
-                if (!natural.count(name) && given.insert(name).second) {
-                    work.page = std::move(name);
-                    break;
-                }
-            }
-        }
-}
-
 StudentOutcome checkStudent(const std::string& directory, const std::vector<LabVariant>* variants,
                             const GivenLimits& limits) {
     StudentOutcome student;
@@ -555,6 +534,31 @@ namespace {
 
 // Work handed in by two students or more: each is named on the others' lines. The teacher
 // decides what it is; it counts no mistake.
+// Puts the student's pages in place under names of their own: a name that an earlier page of
+// this class has, or that another file holds, gets "-2", "-3"... ("NAME-2.check.html"). The
+// page's text is let go once it is in place.
+void placeStudentPages(const std::string& outDirectory, StudentOutcome& student, std::set<std::string>& taken) {
+    constexpr std::string_view pageEnd = ".check.html";
+    for (WorkOutcome& work : student.works) {
+        if (work.page.empty()) continue;
+        const std::string stem = work.page.substr(0, work.page.size() - pageEnd.size());
+        for (int suffix = 1;; ++suffix) {
+            std::string name = suffix == 1 ? work.page : stem + "-" + std::to_string(suffix) + std::string(pageEnd);
+            if (taken.count(name)) continue;
+            try {
+                requireReplaceable((fs::path(outDirectory) / name).string(), pageStart);
+            } catch (const Failure&) {
+                continue;
+            }
+            taken.insert(name);
+            work.page = std::move(name);
+            break;
+        }
+        writeFileSet(outDirectory, std::vector<OutputFile>{{work.page, std::move(work.pageText), pageStart}});
+        std::string().swap(work.pageText);
+    }
+}
+
 void nameSameWork(std::vector<StudentOutcome>& students) {
     std::map<std::string, std::vector<std::string>> byDigest;
     for (const StudentOutcome& student : students)
@@ -587,9 +591,13 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
                 throw Failure(failure::IllegalFunctionCall,
                               shownName(directory) + ": a second student directory named " +
                                   shownName(studentName(directory)) + "; their pages would be one");
+        // Another file in the way of the table stops the command before anything is written.
+        prepareOutputDirectory(request.outDirectory, {{"class.html", "", pageStart}, {"class.csv", "", classCsvStart}});
         std::vector<StudentOutcome> students;
+        std::set<std::string> pageNames;
         // One student's files never stop the others: what the bounds on the files did not
-        // prevent becomes that student's line.
+        // prevent becomes that student's line. Each student's pages are put in place as soon as
+        // they are made, so that the class check holds one student's pages at a time.
         for (const std::string& directory : request.studentDirectories) {
             try {
                 students.push_back(checkStudent(directory, variants ? &*variants : nullptr, request.limits));
@@ -598,22 +606,13 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             } catch (const std::bad_alloc&) {
                 students.push_back(uncheckedStudent(directory, "the work takes more memory than there is"));
             }
+            placeStudentPages(request.outDirectory, students.back(), pageNames);
         }
         nameSameWork(students);
-        makePageNamesUnique(students);
-        // The students' pages first, one by one, and the table that links them last, so that a
-        // run cut short by a signal or a full disk leaves no table linking pages that are not there.
-        std::vector<OutputFile> files;
-        for (StudentOutcome& student : students)
-            for (WorkOutcome& work : student.works)
-                if (!work.page.empty()) files.push_back({work.page, std::move(work.pageText), pageStart});
-        const std::size_t pageCount = files.size();
-        files.push_back({"class.html", classPage(students), pageStart});
-        files.push_back({"class.csv", classCsv(students), classCsvStart});
-        prepareOutputDirectory(request.outDirectory, files);
-        std::span<const OutputFile> all(files);
-        for (std::size_t page = 0; page < pageCount; ++page) writeFileSet(request.outDirectory, all.subspan(page, 1));
-        writeFileSet(request.outDirectory, all.subspan(pageCount));
+        // The table that links the pages last, so that a run cut short by a signal or a full disk
+        // leaves no table linking pages that are not there.
+        writeFileSet(request.outDirectory, std::vector<OutputFile>{{"class.html", classPage(students), pageStart},
+                                                                   {"class.csv", classCsv(students), classCsvStart}});
         out += studentLines(students);
         int right = 0, unreadable = 0;
         for (const StudentOutcome& student : students) {

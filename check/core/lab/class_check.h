@@ -51,8 +51,6 @@ struct StudentOutcome {
 StudentOutcome checkStudent(const std::string& directory, const std::vector<LabVariant>* variants,
                             const GivenLimits& limits);
 
-// Gives every page that shares its name with one before it a name of its own ("NAME-2.check.html").
-void makePageNamesUnique(std::vector<StudentOutcome>& students);
 
 // The student's line: the name, the method, the variant, the gap and the result.
 std::string studentLines(const std::vector<StudentOutcome>& students);

@@ -93,7 +93,8 @@ TEST(OutputFiles, AnswersAreTheOwnersAloneAndAReplacedFileKeepsItsMode) {
 }
 
 // A directory "a" with the report r.sav and one named "a-r.sav" would both give the page
-// a-r.sav.check.html: every page of a class has a name of its own.
+// a-r.sav.check.html: every page of a class has a name of its own, also beside a file that is
+// no page of korav-check.
 TEST(OutputFiles, PageNamesAreUniqueWithinAClass) {
     testing::WorkingDirectory directory;
     put("a/r.sav", report(100));
@@ -107,6 +108,15 @@ TEST(OutputFiles, PageNamesAreUniqueWithinAClass) {
     EXPECT_NE(table.find(",a-r.sav-2.check.html,"), std::string::npos) << table;
     EXPECT_NE(testing::fileContent("out/a-r.sav-2.check.html").find("<h1>a-r.sav/x.sav: "), std::string::npos);
     EXPECT_NE(testing::fileContent("out/a-r.sav.check.html").find("<h1>a/r.sav: "), std::string::npos);
+
+    // A file of another's at a page's name stays as it was; the page takes the next name.
+    put("b/r.sav", report(100));
+    put("notes/b.check.html", "notes");
+    Outcome beside = run({"class", "--out", "notes", "b"});
+    EXPECT_EQ(beside.status, 0) << beside.errors;
+    EXPECT_EQ(testing::fileContent("notes/b.check.html"), "notes");
+    EXPECT_NE(testing::fileContent("notes/class.csv").find(",b-2.check.html,"), std::string::npos);
+    EXPECT_NE(testing::fileContent("notes/b-2.check.html").find("<h1>b/r.sav: "), std::string::npos);
 
     Outcome one = run({"class", "--out", "one", "a-r.sav"});
     EXPECT_NE(one.out.find("\n1 student: 1 right, 0 with mistakes"), std::string::npos) << one.out;

@@ -43,14 +43,19 @@ new_file_size() {
 # 1, 2 and 14 of SigBlk). Threads come and go: one that ended before it was read is passed.
 workers_seen=0
 check_worker_masks() {
-    local program=$1 task mask
+    local program=$1 task mask flags
     for task in /proc/"$program"/task/*; do
         [ "${task##*/}" = "$program" ] && continue
         mask=$(awk '/^SigBlk:/ {print $2}' "$task/status" 2>/dev/null) || continue
         [ -n "$mask" ] || continue
         workers_seen=$((workers_seen + 1))
-        [ $((0x$mask & 0x4007)) -eq $((0x4007)) ] ||
-            fail "thread ${task##*/} takes the ending signals (SigBlk $mask) while the work file is written"
+        [ $((0x$mask & 0x4007)) -eq $((0x4007)) ] && continue
+        # A thread on its way out (PF_EXITING, 0x4, in the flags of its stat) takes no signal any
+        # more; one that is gone by now was on its way.
+        flags=$(awk '{print $9}' "$task/stat" 2>/dev/null)
+        [ -n "$flags" ] || continue
+        [ $((flags & 0x4)) -ne 0 ] && continue
+        fail "thread ${task##*/} takes the ending signals (SigBlk $mask) while the work file is written"
     done
 }
 

@@ -31,6 +31,11 @@ start_shell() {  # session, directory, program
 }
 start_shell bench "$work/run" "$work/prefix/libexec/korav/main"
 start_shell before "$work/run-before" "$before/build/libexec/main"
+# The bound: as many wake-ups a second as the shell has (about ten), each writing a drawing's bytes.
+floor_rate=10
+floor_bytes=83
+tmux -L "$socket" -f /dev/null new-session -d -s floor -x 80 -y 25 \
+    -- sh -c "until [ -f '$work/go' ]; do sleep 0.05; done; exec '$(realpath "$build")/bench/wake_floor' $floor_rate $floor_bytes"
 # Each chunk the pane of this build receives is logged with its size.
 tmux -L "$socket" pipe-pane -t bench -o "python3 -u -c '
 import sys, os
@@ -52,6 +57,7 @@ pane_pid() {
 }
 pid=$(pane_pid bench)
 before_pid=$(pane_pid before)
+floor_pid=$(pane_pid floor)
 # Nanoseconds on a processor so far, all threads (the first field of schedstat).
 cpu() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {print sum}'; }
 # Times it has waited so far (each wait ends in a wake-up).
@@ -62,20 +68,24 @@ for p in "$pid" "$before_pid"; do
 done
 start_cpu=$(cpu "$pid")
 start_before=$(cpu "$before_pid")
+start_floor=$(cpu "$floor_pid")
 start_waits=$(waits "$pid")
 start_waits_before=$(waits "$before_pid")
 start_time=$(date +%s.%N)
 sleep "$seconds"
 end_cpu=$(cpu "$pid")
 end_before=$(cpu "$before_pid")
+end_floor=$(cpu "$floor_pid")
 end_waits=$(waits "$pid")
 end_waits_before=$(waits "$before_pid")
 end_time=$(date +%s.%N)
 python3 - "$start_cpu" "$end_cpu" "$start_before" "$end_before" "$start_waits" "$end_waits" \
-    "$start_waits_before" "$end_waits_before" "$start_time" "$end_time" "$revision" "$work/chunks" <<'PY'
+    "$start_waits_before" "$end_waits_before" "$start_time" "$end_time" "$revision" "$work/chunks" \
+    "$start_floor" "$end_floor" "$floor_rate" "$floor_bytes" <<'PY'
 import sys, statistics
 start, end, start_before, end_before, w0, w1, w0_before, w1_before = (int(value) for value in sys.argv[1:9])
 t0, t1, revision, chunks = float(sys.argv[9]), float(sys.argv[10]), sys.argv[11], sys.argv[12]
+start_floor, end_floor, floor_rate, floor_bytes = int(sys.argv[13]), int(sys.argv[14]), sys.argv[15], sys.argv[16]
 wall = t1 - t0
 share = 100 * (end - start) / 1e9 / wall
 share_before = 100 * (end_before - start_before) / 1e9 / wall
@@ -86,6 +96,11 @@ print(f"  {revision} (busy loop): {(end_before - start_before) / 1e6:7.1f} ms = 
       f"{(w1_before - w0_before) / wall:.1f} wake-ups a second")
 if share_before > 0:
     print(f"  ratio: {share / share_before:.2f}")
+share_floor = 100 * (end_floor - start_floor) / 1e9 / wall
+print(f"  the bound, {floor_rate} wake-ups a second writing {floor_bytes} bytes each and nothing else: "
+      f"{(end_floor - start_floor) / 1e6:.1f} ms = {share_floor:.3f} %")
+if share_floor > 0:
+    print(f"  this build against the bound: {share / share_floor:.2f}")
 sizes = [int(line) for line in open(chunks) if line.strip()]
 if sizes:
     steps = sizes[1:]

@@ -86,6 +86,17 @@ int nearestIndexedColour(std::uint32_t value) {
     return best;
 }
 
+std::uint8_t indexedColourOfText(int textColour) {
+    // Worked out once: a frame asks it for every cell.
+    static const std::array<std::uint8_t, 16> entries = [] {
+        std::array<std::uint8_t, 16> nearest{};
+        for (int colour = 0; colour < 16; ++colour)
+            nearest[static_cast<std::size_t>(colour)] = static_cast<std::uint8_t>(nearestIndexedColour(vgaColour(colour)));
+        return nearest;
+    }();
+    return entries[static_cast<std::size_t>(textColour & 15)];
+}
+
 double contrastRatio(std::uint32_t first, std::uint32_t second) {
     auto luminance = [](std::uint32_t colour) {
         auto linear = [](std::uint32_t byte) {
@@ -121,8 +132,8 @@ CellAppearance appearanceOf(const Cell& cell, const std::array<std::uint8_t, 16>
     switch (depth) {
     case ColourDepth::Indexed256:
     case ColourDepth::Direct:
-        look.foreground = static_cast<std::uint8_t>(nearestIndexedColour(vgaColour(foreground)));
-        look.background = static_cast<std::uint8_t>(nearestIndexedColour(vgaColour(background)));
+        look.foreground = indexedColourOfText(foreground);
+        look.background = indexedColourOfText(background);
         break;
     case ColourDepth::Sixteen:
         look.foreground = static_cast<std::uint8_t>(cursesColour[foreground & 7] + (foreground & 8));

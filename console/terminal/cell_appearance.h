@@ -25,6 +25,8 @@ std::uint32_t vgaColour(int textColour);
 std::uint32_t indexedColourValue(int index);
 // The entry of 16..255 nearest to the 0xRRGGBB value.
 int nearestIndexedColour(std::uint32_t value);
+// The entry of 16..255 nearest to the VGA colour of a text colour (0..15).
+std::uint8_t indexedColourOfText(int textColour);
 // The ratio of the relative luminances of two 0xRRGGBB colours, the lighter over the darker
 // (1 to 21).
 double contrastRatio(std::uint32_t first, std::uint32_t second);

@@ -228,7 +228,7 @@ void TerminalDevice::prepareCellOutput() {
             continue;
         }
         case terminal::ColourDepth::Indexed256:
-            colour = terminal::nearestIndexedColour(terminal::vgaColour(textColour));
+            colour = terminal::indexedColourOfText(textColour);
             break;
         default:
             if (colour >= COLORS) continue;

@@ -11,6 +11,7 @@
 #include "check/core/lab/file_check.h"
 #include "check/core/shown/output_files.h"
 #include "check/core/reading/value_rules.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -21,8 +22,8 @@ namespace {
 // A number of the command line that the programs would take, by the rule of its quantity.
 float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
     ParsedSingle parsed = parseSingle(text);
-    if (parsed.status != ParseStatus::Ok) refuse(what + " must be a number: \"" + text + "\"");
-    if (auto why = refusal(parsed.value)) refuse(what + " \"" + text + "\" is refused: " + *why);
+    if (parsed.status != ParseStatus::Ok) refuse(what + translated(" must be a number: \"") + text + "\"");
+    if (auto why = refusal(parsed.value)) refuse(what + " \"" + text + translated("\" is refused: ") + *why);
     return parsed.value;
 }
 
@@ -32,7 +33,7 @@ void requirePageTarget(const std::string& name, const CheckCommand& command) {
     std::error_code error;
     for (const std::optional<std::string>& input : {std::optional(command.fileName), command.secondFileName})
         if (input && std::filesystem::equivalent(name, *input, error))
-            throw Failure(failure::PathFileAccessError, name + ": the page would replace a file being checked");
+            throw Failure(failure::PathFileAccessError, name + translated(": the page would replace a file being checked"));
     requireReplaceable(name, pageStart);
 }
 
@@ -41,14 +42,14 @@ std::pair<int, int> subsystemRange(const std::string& text, int fewest, int most
     auto whole = [&](const std::string& part) {
         std::optional<int> value = wholeNumberWithin(part, fewest, most);
         if (!value)
-            refuse("--subsystems is K or K1-K2 with whole numbers from " + std::to_string(fewest) + " to " +
-                   std::to_string(most) + " for this method: \"" + text + "\"");
+            refuse(filled(translated("--subsystems is K or K1-K2 with whole numbers from {1} to {2} for this method: \"{3}\""),
+                          {std::to_string(fewest), std::to_string(most), text}));
         return *value;
     };
     auto dash = text.find('-');
     if (dash == std::string::npos) return {whole(text), whole(text)};
     std::pair<int, int> range{whole(text.substr(0, dash)), whole(text.substr(dash + 1))};
-    if (range.first > range.second) refuse("--subsystems " + text + ": the first number is the smaller");
+    if (range.first > range.second) refuse("--subsystems " + text + translated(": the first number is the smaller"));
     return range;
 }
 
@@ -69,65 +70,73 @@ VariantElement elementOf(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream pieces(text);
     for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
-    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse("an element is p:c or p:c:w: \"" + text + "\"");
+    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') refuse(translated("an element is p:c or p:c:w: \"") + text + "\"");
     VariantElement e;
     e.probabilityText = parts[0];
-    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
-    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
-    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
+    e.probability = ruledNumber(parts[0], translated("the reliability of ") + text, reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], translated("the cost of ") + text, positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], translated("the weight of ") + text, positiveRefusal);
     return e;
 }
 
 CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     CheckCommand command;
     GivenTexts given;
-    CLI::App app{"The teacher's check of a student's files (korav.dat with its report, or a steepest-descent report), "
-                 "the answer key of a variant, the variants of a lab and the check of a whole group.",
+    CLI::App app{translated("The teacher's check of a student's files (korav.dat with its report, or a steepest-descent report), "
+                 "the answer key of a variant, the variants of a lab and the check of a whole group."),
                  "korav-check"};
     app.require_subcommand(0, 1);
-    CLI::Option* html = app.add_option("--html", given.html, "also write the page of the check (tables and plot)")->type_name("FILE");
-    CLI::Option* solve = app.add_flag("--solve", given.solve, "print the answer key of the variant p:c[:w] ...");
-    CLI::Option* required = app.add_option("--required", given.required, "with --solve: the required reliability")->type_name("P");
-    CLI::Option* costLimit = app.add_option("--cost-limit", given.costLimit, "the cost limit")->type_name("C");
-    CLI::Option* weightLimit = app.add_option("--weight-limit", given.weightLimit, "the weight limit")->type_name("W");
-    app.add_option("files", given.operands, "korav.dat [NAME.sav], or NAME.sav; with --solve the elements p:c[:w]")
+    // The help's own words, before the subcommands are added: they take the formatter and the help
+    // option of the app.
+    app.set_help_flag("-h,--help", translated("Print this help message and exit"));
+    for (auto [label, text] : {std::pair("Usage", translated("Usage")), {"OPTIONS", translated("OPTIONS")},
+                               {"SUBCOMMAND", translated("SUBCOMMAND")}, {"REQUIRED", translated("REQUIRED")},
+                               {"Positionals", translated("Positionals")}, {"Options", translated("Options")},
+                               {"Subcommands", translated("Subcommands")}})
+        app.get_formatter()->label(label, text);
+    CLI::Option* html = app.add_option("--html", given.html, translated("also write the page of the check (tables and plot)"))->type_name("FILE");
+    CLI::Option* solve = app.add_flag("--solve", given.solve, translated("print the answer key of the variant p:c[:w] ..."));
+    CLI::Option* required = app.add_option("--required", given.required, translated("with --solve: the required reliability"))->type_name("P");
+    CLI::Option* costLimit = app.add_option("--cost-limit", given.costLimit, translated("the cost limit"))->type_name("C");
+    CLI::Option* weightLimit = app.add_option("--weight-limit", given.weightLimit, translated("the weight limit"))->type_name("W");
+    app.add_option("files", given.operands, translated("korav.dat [NAME.sav], or NAME.sav; with --solve the elements p:c[:w]"))
         ->type_name("FILE|p:c[:w]");
-    app.footer("Forms:\n"
+    app.footer(translated("Forms:\n"
                "  korav-check [--html FILE] [--cost-limit C] [--weight-limit W] korav.dat [NAME.sav]\n"
                "  korav-check [--html FILE] NAME.sav\n"
                "  korav-check --solve [--required P | --cost-limit C] [--weight-limit W] p:c[:w] ...\n"
                "  korav-check variants --help\n"
                "  korav-check class --help\n"
-               "Status: 0 right, 1 mistakes, 2 a file that cannot be read or a wrong command line.");
+               "Status: 0 right, 1 mistakes, 2 a file that cannot be read or a wrong command line."));
 
-    CLI::App* variants = app.add_subcommand("variants", "make a variant for every student: worksheet, answer key, table");
-    variants->add_option("--method", given.method, "the lab's method")->required()->check(CLI::IsMember({"dpm", "sdm"}));
-    variants->add_option("--count", given.count, "how many variants (1 to 999)")->required()->type_name("N");
-    variants->add_option("--seed", given.seed, "the same seed gives the same variants (default 1)")->type_name("S");
-    variants->add_option("--subsystems", given.subsystems, "K or K1-K2 subsystems: dpm 3 to 6, sdm 3 to 5 (default 3)")
+    CLI::App* variants = app.add_subcommand("variants", translated("make a variant for every student: worksheet, answer key, table"));
+    variants->add_option("--method", given.method, translated("the lab's method"))->required()->check(CLI::IsMember({"dpm", "sdm"}));
+    variants->add_option("--count", given.count, translated("how many variants (1 to 999)"))->required()->type_name("N");
+    variants->add_option("--seed", given.seed, translated("the same seed gives the same variants (default 1)"))->type_name("S");
+    variants->add_option("--subsystems", given.subsystems, translated("K or K1-K2 subsystems: dpm 3 to 6, sdm 3 to 5 (default 3)"))
         ->type_name("K");
-    variants->add_option("--limits", given.limits, "dpm: what is limited (default cost)")
+    variants->add_option("--limits", given.limits, translated("dpm: what is limited (default cost)"))
         ->check(CLI::IsMember({"cost", "weight", "both"}));
-    variants->add_option("--task", given.task, "sdm: least cost for a reliability, or best reliability within a cost (default cost)")
+    variants->add_option("--task", given.task, translated("sdm: least cost for a reliability, or best reliability within a cost (default cost)"))
         ->check(CLI::IsMember({"cost", "reliability"}));
-    variants->add_option("--out", given.out, "the directory of variants.html, key.html and variants.csv")
+    variants->add_option("--out", given.out, translated("the directory of variants.html, key.html and variants.csv"))
         ->required()
         ->type_name("DIR");
-    variants->footer("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers.");
+    variants->footer(translated("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers."));
 
-    CLI::App* group = app.add_subcommand("class", "check the work of a whole group, one directory a student");
-    group->add_option("--variants", given.variantsFile, "the variants.csv of the lab, to match each student's data")
+    CLI::App* group = app.add_subcommand("class", translated("check the work of a whole group, one directory a student"));
+    group->add_option("--variants", given.variantsFile, translated("the variants.csv of the lab, to match each student's data"))
         ->type_name("FILE.csv");
-    CLI::Option* classCost = group->add_option("--cost-limit", given.classCostLimit, "the cost limit of every work file")->type_name("C");
+    CLI::Option* classCost = group->add_option("--cost-limit", given.classCostLimit, translated("the cost limit of every work file"))->type_name("C");
     CLI::Option* classWeight =
-        group->add_option("--weight-limit", given.classWeightLimit, "the weight limit of every work file")->type_name("W");
-    group->add_option("--out", given.classOut, "the directory of class.html, class.csv and the students' pages")
+        group->add_option("--weight-limit", given.classWeightLimit, translated("the weight limit of every work file"))->type_name("W");
+    group->add_option("--out", given.classOut, translated("the directory of class.html, class.csv and the students' pages"))
         ->required()
         ->type_name("DIR");
-    group->add_option("student_dirs", given.studentDirectories, "each student's working directory as handed in")
+    group->add_option("student_dirs", given.studentDirectories, translated("each student's working directory as handed in"))
         ->required()
         ->type_name("STUDENT_DIR");
-    group->footer("Status: 0 every work right, 1 any with mistakes, 2 any file unreadable or a directory without work.");
+    group->footer(translated("Status: 0 every work right, 1 any with mistakes, 2 any file unreadable or a directory without work."));
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
@@ -142,8 +151,8 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
 
     if (variants->parsed() || group->parsed()) {
         for (const CLI::Option* option : {html, solve, required, costLimit, weightLimit})
-            if (option->count() > 0) refuse(option->get_name() + " is no option of the subcommands; give them after its name");
-        if (!given.operands.empty()) refuse("\"" + given.operands.front() + "\" stands before the subcommand");
+            if (option->count() > 0) refuse(option->get_name() + translated(" is no option of the subcommands; give them after its name"));
+        if (!given.operands.empty()) refuse("\"" + given.operands.front() + translated("\" stands before the subcommand"));
     }
     if (variants->parsed()) {
         VariantsRequest& request = command.variants;
@@ -152,15 +161,15 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         request.method = dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent;
         std::optional<int> count = wholeNumberWithin(given.count, 1, 999);
         if (!count)
-            refuse("--count must be a whole number from 1 to 999: \"" + given.count + "\"");
+            refuse(filled(translated("--count must be a whole number from 1 to 999: \"{1}\""), {given.count}));
         request.count = *count;
         if (given.seed.empty() || given.seed.find_first_not_of("0123456789") != std::string::npos || given.seed.size() > 19)
-            refuse("--seed must be a whole number of up to 19 digits: \"" + given.seed + "\"");
+            refuse(filled(translated("--seed must be a whole number of up to 19 digits: \"{1}\""), {given.seed}));
         request.seed = std::stoull(given.seed);
         std::tie(request.fewestSubsystems, request.mostSubsystems) =
             given.subsystems.empty() ? std::pair(3, 3) : subsystemRange(given.subsystems, 3, dp ? 6 : 5);
-        if (!dp && !given.limits.empty()) refuse("--limits belongs to --method dpm");
-        if (dp && !given.task.empty()) refuse("--task belongs to --method sdm");
+        if (!dp && !given.limits.empty()) refuse(translated("--limits belongs to --method dpm"));
+        if (dp && !given.task.empty()) refuse(translated("--task belongs to --method sdm"));
         request.limits = given.limits == "weight" ? ConstraintKind::Weight
                          : given.limits == "both" ? ConstraintKind::CostAndWeight
                                                   : ConstraintKind::Cost;
@@ -189,22 +198,22 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     if (given.solve) {
         command.action = CheckCommand::Action::Solve;
         if (command.variant.requiredReliability && command.variant.costLimit)
-            refuse("--required and --cost-limit are two different tasks; give one");
+            refuse(translated("--required and --cost-limit are two different tasks; give one"));
         if (!command.variant.requiredReliability && !command.variant.costLimit && !command.variant.weightLimit)
-            refuse("--solve needs --required, --cost-limit or --weight-limit");
-        if (operands.empty()) refuse("--solve needs the elements, p:c or p:c:w for each subsystem");
+            refuse(translated("--solve needs --required, --cost-limit or --weight-limit"));
+        if (operands.empty()) refuse(translated("--solve needs the elements, p:c or p:c:w for each subsystem"));
         if (operands.size() > static_cast<std::size_t>(maxSdElements))
-            refuse("--solve takes at most " + std::to_string(maxSdElements) + " elements, as the programs count them");
-        if (command.htmlFile) refuse("--html belongs to the check of a student's files, not to --solve");
+            refuse(filled(translated("--solve takes at most {1} elements, as the programs count them"), {std::to_string(maxSdElements)}));
+        if (command.htmlFile) refuse(translated("--html belongs to the check of a student's files, not to --solve"));
         for (const std::string& o : operands) command.variant.elements.push_back(elementOf(o));
         if (command.variant.weightLimit)
             for (const VariantElement& e : command.variant.elements)
-                if (!e.weight) refuse("with --weight-limit every element needs its weight (p:c:w)");
+                if (!e.weight) refuse(translated("with --weight-limit every element needs its weight (p:c:w)"));
         return command;
     }
-    if (command.variant.requiredReliability) refuse("--required belongs to --solve");
+    if (command.variant.requiredReliability) refuse(translated("--required belongs to --solve"));
     if (operands.empty() || operands.size() > 2)
-        refuse("give one file to check (a work file may come with the report of its run)");
+        refuse(translated("give one file to check (a work file may come with the report of its run)"));
     command.fileName = operands.front();
     if (operands.size() == 2) command.secondFileName = operands.back();
     return command;

@@ -12,6 +12,7 @@
 #include "check/core/shown/html_page.h"
 #include "check/core/shown/output_files.h"
 #include "check/core/reading/work_file_reader.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -74,7 +75,7 @@ void takeCheck(WorkOutcome& work, const FileCheck& check, const std::vector<LabV
                                             : sdVariantOf(*check.task, *variants);
     if (!work.variant) {
         ++work.mistakes;
-        work.why = "the data are of no variant";
+        work.why = translated("the data are of no variant");
     } else if (!work.pageText.empty()) {
         work.pageText = pageNamingVariant(work.pageText, *work.variant);
     }
@@ -155,14 +156,14 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     student.name = studentName(directory);
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
-        student.noWork = directory + ": no directory";
+        student.noWork = directory + translated(": no directory");
         return student;
     }
     std::vector<std::string> names;
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
         if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
     if (error) {
-        student.noWork = directory + ": cannot be read (" + error.message() + ")";
+        student.noWork = directory + translated(": cannot be read (") + error.message() + ")";
         return student;
     }
     std::sort(names.begin(), names.end());
@@ -189,9 +190,9 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     } else if (!dpReports.empty()) {
         student.works.insert(student.works.begin(),
                              unreadableWork(dpReports.front(), "dpm",
-                                            dpReports.front() + ": a dynamic-programming report without its work file korav.dat"));
+                                            dpReports.front() + translated(": a dynamic-programming report without its work file korav.dat")));
     }
-    if (student.works.empty()) student.noWork = "no work: neither korav.dat nor a report";
+    if (student.works.empty()) student.noWork = translated("no work: neither korav.dat nor a report");
     for (WorkOutcome& work : student.works)
         if (!work.pageText.empty()) work.page = student.name + (student.works.size() == 1 ? "" : "-" + work.file) + ".check.html";
     return student;
@@ -200,9 +201,9 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
 namespace {
 
 std::string resultText(const WorkOutcome& work) {
-    if (!work.readable) return "unreadable: " + work.why;
-    std::string text = work.mistakes == 0 ? "right"
-                       : std::to_string(work.mistakes) + (work.mistakes == 1 ? " mistake" : " mistakes");
+    if (!work.readable) return translated("unreadable: ") + work.why;
+    std::string text = work.mistakes == 0 ? translated("right")
+                       : filled(translatedCount("{1} mistake", "{1} mistakes", work.mistakes), {std::to_string(work.mistakes)});
     return work.why.empty() ? text : text + " (" + work.why + ")";
 }
 
@@ -240,7 +241,8 @@ std::string percentEncoded(const std::string& name) {
 }  // namespace
 
 std::string studentLines(const std::vector<StudentOutcome>& students) {
-    std::vector<std::vector<std::string>> rows{{"student", "method", "variant", "gap to the optimum", "result"}};
+    std::vector<std::vector<std::string>> rows{
+        {translated("student"), translated("method"), translated("variant"), translated("gap to the optimum"), translated("result")}};
     for (const StudentOutcome& student : students) rows.push_back(studentColumns(student));
     std::vector<std::size_t> widths(4, 0);
     for (const auto& row : rows)
@@ -270,8 +272,9 @@ std::string classCsv(const std::vector<StudentOutcome>& students) {
 }
 
 std::string classPage(const std::vector<StudentOutcome>& students) {
-    std::string body = "<table class=\"matrix class\">\n<tr><th>student</th><th>work</th><th>method</th><th>variant</th>"
-                       "<th>gap to the optimum</th><th>result</th></tr>\n";
+    std::string body = "<table class=\"matrix class\">\n<tr><th>" + translated("student") + "</th><th>" + translated("work") +
+                       "</th><th>" + translated("method") + "</th><th>" + translated("variant") + "</th><th>" +
+                       translated("gap to the optimum") + "</th><th>" + translated("result") + "</th></tr>\n";
     for (const StudentOutcome& student : students) {
         std::string name = escapedHtml(student.name);
         if (!student.noWork.empty()) {
@@ -291,7 +294,7 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
         }
     }
     body += "</table>\n";
-    return htmlDocument("Check of the group", body, "en",
+    return htmlDocument(translated("Check of the group"), body, pageLanguage(),
                         "table.class td, table.class th { text-align: left; }\n tr.right td { background: #dff0d8; }\n"
                         "tr.mistakes td { background: #fcf8e3; }\n tr.unreadable td, tr.no-work td { background: #f2dede; }\n");
 }
@@ -304,8 +307,8 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
         for (const std::string& directory : request.studentDirectories)
             if (!names.insert(studentName(directory)).second)
                 throw Failure(failure::IllegalFunctionCall,
-                              directory + ": a second student directory named " + studentName(directory) +
-                                  "; their pages would be one");
+                              filled(translated("{1}: a second student directory named {2}; their pages would be one"),
+                                     {directory, studentName(directory)}));
         std::vector<StudentOutcome> students;
         for (const std::string& directory : request.studentDirectories)
             students.push_back(checkStudent(directory, variants ? &*variants : nullptr, request.limits));
@@ -330,9 +333,11 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             unreadable += student.unreadable();
         }
         int mistaken = static_cast<int>(students.size()) - right - unreadable;
-        out += "\n" + std::to_string(students.size()) + (students.size() == 1 ? " student: " : " students: ") + std::to_string(right) + " right, " +
-               std::to_string(mistaken) + " with mistakes, " + std::to_string(unreadable) +
-               " unreadable or without work; the table is " + (fs::path(request.outDirectory) / "class.html").string() + "\n";
+        out += "\n" + filled(translatedCount("{1} student: {2} right, {3} with mistakes, {4} unreadable or without work; the table is {5}\n",
+                                             "{1} students: {2} right, {3} with mistakes, {4} unreadable or without work; the table is {5}\n",
+                                             students.size()),
+                             {std::to_string(students.size()), std::to_string(right), std::to_string(mistaken),
+                              std::to_string(unreadable), (fs::path(request.outDirectory) / "class.html").string()});
         return unreadable > 0 ? 2 : mistaken > 0 ? 1 : 0;
     } catch (const Failure& failure) {
         errors += "korav-check: " + failureText(failure) + "\n";

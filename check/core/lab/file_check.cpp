@@ -13,6 +13,7 @@
 #include "check/core/shown/sd_summary.h"
 #include "check/core/shown/work_summary.h"
 #include "dpm/core/work_file.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -23,9 +24,9 @@ namespace {
 std::ifstream openedFile(const std::string& name) {
     std::error_code error;
     if (std::filesystem::is_directory(name, error))
-        throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
+        throw Failure(failure::PathFileAccessError, name + translated(": cannot be read (a directory)"));
     std::ifstream in(name, std::ios::binary);
-    if (!in) throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(errno) + ")");
+    if (!in) throw Failure(failure::FileNotFound, name + translated(": cannot be read (") + std::strerror(errno) + ")");
     return in;
 }
 
@@ -84,7 +85,7 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
         if (textIsDpReport || !secondIsDpReport || isSdReport(text))
             throw Failure(failure::IllegalFunctionCall,
                           fileName + ", " + *secondFileName +
-                              ": two files are a work file and the dynamic-programming report of its run");
+                              translated(": two files are a work file and the dynamic-programming report of its run"));
         dpReport = readDpReport(second, reportName);
     }
     // The work file beside a report, or named by limits, is read as one even when it does not
@@ -109,10 +110,10 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
     }
     if (textIsDpReport)
         throw Failure(failure::DeviceIoError,
-                      fileName + ": a dynamic-programming report; check the work file korav.dat instead");
+                      fileName + translated(": a dynamic-programming report; check the work file korav.dat instead"));
     if (limitsGiven)
         throw Failure(failure::IllegalFunctionCall,
-                      fileName + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
+                      fileName + translated(": a steepest-descent report; --cost-limit and --weight-limit belong to a work file"));
     std::ifstream in = openedFile(fileName);
     SdReportData report = readSdReport(in, fileName);
     SdCheck check = checkSdReport(report, in, withPage ? pageStepTableLines : 0);

@@ -16,6 +16,7 @@
 #include "check/core/shown/text_numbers.h"
 #include "check/core/reading/value_rules.h"
 #include "check/core/shown/work_summary.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -212,9 +213,9 @@ std::vector<LabVariant> makeVariants(const VariantsRequest& request) {
     }
     if (static_cast<int>(made.size()) < request.count) {
         const int most = request.method == LabMethod::DynamicProgramming ? 6 : 5;
-        refuse("the ranges give only " + std::to_string(made.size()) + " variants of distinct data and answers, not " +
-               std::to_string(request.count) + "; ask for fewer" +
-               (request.mostSubsystems < most ? " or allow more subsystems (--subsystems " +
+        refuse(filled(translated("the ranges give only {1} variants of distinct data and answers, not {2}; ask for fewer"),
+                      {std::to_string(made.size()), std::to_string(request.count)}) +
+               (request.mostSubsystems < most ? translated(" or allow more subsystems (--subsystems ") +
                                                     std::to_string(request.fewestSubsystems) + "-" + std::to_string(most) + ")"
                                               : std::string()));
     }
@@ -245,7 +246,7 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
     std::vector<std::string> lines = textLines(text);
     // A table written before the optimum's cost, weight and gap were added reads as well.
     if (lines.empty() || (lines.front() != variantsCsvHeader && lines.front() != earlierVariantsCsvHeader))
-        failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
+        failAtLine(failure::DeviceIoError, fileName, 1, translated("no table of korav-check variants (its first line is not the header)"));
     const std::size_t fieldCount = lines.front() == variantsCsvHeader ? variantsCsvFields : earlierVariantsCsvFields;
     std::vector<LabVariant> variants;
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -257,13 +258,13 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
             else fields.back() += c;
         }
         if (fields.size() != fieldCount)
-            failAtLine(failure::DeviceIoError, fileName, line, "not the " + std::to_string(fieldCount) + " fields of a variant");
+            failAtLine(failure::DeviceIoError, fileName, line, filled(translated("not the {1} fields of a variant"), {std::to_string(fieldCount)}));
         try {
             Variant data;
             auto number = [&](const std::string& field) -> std::optional<float> {
                 if (field.empty()) return std::nullopt;
                 ParsedSingle parsed = parseSingle(field);
-                if (parsed.status != ParseStatus::Ok || !(parsed.value > 0)) refuse("\"" + field + "\" is no limit");
+                if (parsed.status != ParseStatus::Ok || !(parsed.value > 0)) refuse(filled(translated("\"{1}\" is no limit"), {field}));
                 return parsed.value;
             };
             data.costLimit = number(fields[3]);
@@ -279,19 +280,19 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
                 }
             }
             bool dp = fields[1] == "dpm";
-            if (!dp && fields[1] != "sdm") refuse("the method is dpm or sdm, not \"" + fields[1] + "\"");
+            if (!dp && fields[1] != "sdm") refuse(filled(translated("the method is dpm or sdm, not \"{1}\""), {fields[1]}));
             if (data.elements.size() < 3 || data.elements.size() > (dp ? 6u : 5u))
-                refuse("a variant has 3 to 6 subsystems (3 to 5 elements)");
+                refuse(translated("a variant has 3 to 6 subsystems (3 to 5 elements)"));
             bool limited = data.costLimit || data.weightLimit;
             if (dp ? (!limited || data.requiredReliability || fields[2] != "reliability")
                    : (data.requiredReliability ? fields[2] != "cost" || limited
                                                : fields[2] != "reliability" || !data.costLimit || data.weightLimit))
-                refuse("the task and its limits do not go together");
+                refuse(translated("the task and its limits do not go together"));
             if (dp)
                 for (const VariantElement& e : data.elements)
-                    if (!e.weight) refuse("every element of a dynamic-programming variant has its weight");
+                    if (!e.weight) refuse(translated("every element of a dynamic-programming variant has its weight"));
             std::optional<int> variantNumber = wholeNumberWithin(fields[0], 1, 32767);
-            if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
+            if (!variantNumber) refuse(filled(translated("\"{1}\" is no variant number"), {fields[0]}));
             LabVariant v = solveLabVariant(dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
             v.number = *variantNumber;
             variants.push_back(std::move(v));
@@ -386,19 +387,21 @@ std::string keySection(const LabVariant& v) {
     bool dp = v.method == LabMethod::DynamicProgramming;
     std::string lines = solveCommand(v) + "\n\n";
     if (dp) {
-        lines += "cells (row, column) as on the stage screen:\n" + keyStageLines(v.key);
-        if (v.answer) lines += allocationLine("element counts: ", *v.answer, true, true);
+        lines += translated("cells (row, column) as on the stage screen:\n") + keyStageLines(v.key);
+        if (v.answer) lines += allocationLine(translated("element counts: "), *v.answer, true, true);
         if (v.key.optimum) {
-            lines += allocationLine("optimum:        ", *v.key.optimum, true, true);
+            lines += allocationLine(translated("optimum:        "), *v.key.optimum, true, true);
             if (v.answer) lines += reliabilityGapLine(*v.key.optimum, *v.answer);
         }
     } else {
-        lines += "last row of the step table: " + v.lastRowLine + "\n";
+        lines += translated("last row of the step table: ") + v.lastRowLine + "\n";
         SdTask task = *v.key.descentTask;
         lines += sdAnswerLines(task, SdAnswer{v.key.front, v.key.optimum, v.key.descentBestRow});
     }
-    return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
-           std::to_string(v.number) + (dp ? " (dynamic programming)" : " (steepest descent)") + "</h2>\n<pre>" +
+    return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>" +
+           filled(dp ? translated("Variant {1} (dynamic programming)") : translated("Variant {1} (steepest descent)"),
+                  {std::to_string(v.number)}) +
+           "</h2>\n<pre>" +
            escapedHtml(lines) + "</pre>\n</section>\n";
 }
 
@@ -413,7 +416,7 @@ std::string worksheetPage(const std::vector<LabVariant>& variants) {
 std::string keyPage(const std::vector<LabVariant>& variants) {
     std::string body;
     for (const LabVariant& v : variants) body += keySection(v);
-    return htmlDocument("Answer key of the variants", body, "en",
+    return htmlDocument(translated("Answer key of the variants"), body, pageLanguage(),
                         "section.key pre { background: #f4f4f4; padding: 0.6em; }\n"
                         "@media print { section.key { break-inside: avoid; } }\n");
 }
@@ -426,8 +429,9 @@ int runVariantsCommand(const VariantsRequest& request, std::string& out, std::st
                          {{"variants.html", worksheetPage(variants), pageStart},
                           {"key.html", keyPage(variants), pageStart, Readers::OwnerOnly},
                           {"variants.csv", variantsCsv(variants), earlierVariantsCsvHeader, Readers::OwnerOnly}});
-        out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
-               ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
+        out += filled(translated("{1} variants in {2}: variants.html (the worksheet, one variant a page), key.html (the answers), "
+                                 "variants.csv\n"),
+                      {std::to_string(variants.size()), request.outDirectory});
         return 0;
     } catch (const Failure& failure) {
         errors += "korav-check: " + failureText(failure) + "\n";

@@ -53,6 +53,20 @@ std::pair<int, int> subsystemRange(const std::string& text, int fewest, int most
     return range;
 }
 
+// CLI11's own refusals in the user's language where their form is known; others as CLI11 words them.
+std::string parseRefusal(const CLI::ParseError& error) {
+    const std::string text = error.what();
+    for (auto [start, pattern] : {std::pair("The following argument was not expected: ",
+                                            translated("The following argument was not expected: {1}")),
+                                  {"The following arguments were not expected: ",
+                                   translated("The following arguments were not expected: {1}")}})
+        if (text.rfind(start, 0) == 0) return filled(pattern, {std::string_view(text).substr(std::string_view(start).size())});
+    constexpr std::string_view required = " is required";
+    if (text.size() > required.size() && text.ends_with(required))
+        return filled(translated("{1} is required"), {std::string_view(text).substr(0, text.size() - required.size())});
+    return text;
+}
+
 // The texts of the options as given; numbers are read by the checks above, so that a wrong one
 // is named as the hand-made command line named it.
 struct GivenTexts {
@@ -88,11 +102,11 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
     app.require_subcommand(0, 1);
     // The help's own words, before the subcommands are added: they take the formatter and the help
     // option of the app.
+    app.option_defaults()->group(translated("Options"));
     app.set_help_flag("-h,--help", translated("Print this help message and exit"));
     for (auto [label, text] : {std::pair("Usage", translated("Usage")), {"OPTIONS", translated("OPTIONS")},
                                {"SUBCOMMAND", translated("SUBCOMMAND")}, {"REQUIRED", translated("REQUIRED")},
-                               {"Positionals", translated("Positionals")}, {"Options", translated("Options")},
-                               {"Subcommands", translated("Subcommands")}})
+                               {"Positionals", translated("Positionals")}})
         app.get_formatter()->label(label, text);
     CLI::Option* html = app.add_option("--html", given.html, translated("also write the page of the check (tables and plot)"))->type_name("FILE");
     CLI::Option* solve = app.add_flag("--solve", given.solve, translated("print the answer key of the variant p:c[:w] ..."));
@@ -109,7 +123,9 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
                "  korav-check class --help\n"
                "Status: 0 right, 1 mistakes, 2 a file that cannot be read or a wrong command line."));
 
-    CLI::App* variants = app.add_subcommand("variants", translated("make a variant for every student: worksheet, answer key, table"));
+    CLI::App* variants = app.add_subcommand("variants", translated("make a variant for every student: worksheet, answer key, table"))
+                             ->group(translated("Subcommands"));
+    variants->set_help_flag("-h,--help", translated("Print this help message and exit"));
     variants->add_option("--method", given.method, translated("the lab's method"))->required()->check(CLI::IsMember({"dpm", "sdm"}));
     variants->add_option("--count", given.count, translated("how many variants (1 to 999)"))->required()->type_name("N");
     variants->add_option("--seed", given.seed, translated("the same seed gives the same variants (default 1)"))->type_name("S");
@@ -124,7 +140,9 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         ->type_name("DIR");
     variants->footer(translated("Status: 0 written, 2 when the ranges cannot give N variants of distinct data and answers."));
 
-    CLI::App* group = app.add_subcommand("class", translated("check the work of a whole group, one directory a student"));
+    CLI::App* group = app.add_subcommand("class", translated("check the work of a whole group, one directory a student"))
+                         ->group(translated("Subcommands"));
+    group->set_help_flag("-h,--help", translated("Print this help message and exit"));
     group->add_option("--variants", given.variantsFile, translated("the variants.csv of the lab, to match each student's data"))
         ->type_name("FILE.csv");
     CLI::Option* classCost = group->add_option("--cost-limit", given.classCostLimit, translated("the cost limit of every work file"))->type_name("C");
@@ -146,7 +164,7 @@ CheckCommand parseCheckCommand(const std::vector<std::string>& arguments) {
         command.helpText = app.help();
         return command;
     } catch (const CLI::ParseError& error) {
-        refuse(error.what());
+        refuse(parseRefusal(error));
     }
 
     if (variants->parsed() || group->parsed()) {

@@ -80,11 +80,11 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
             long i = elementNumber(line.substr((probability ? probabilityLine : costLine).size()));
             if (values.size() == static_cast<std::size_t>(maxSdElements))
                 fail(failure::DeviceIoError, lines.number(),
-                     translated("more than ") + std::to_string(maxSdElements) + translated(" elements; the program counts at most that many"));
+                     filled(translated("more than {1} elements; the program counts at most that many"), {std::to_string(maxSdElements)}));
             if (i != static_cast<long>(values.size()) + 1)
                 fail(failure::DeviceIoError, lines.number(),
-                     translated("element ") + std::to_string(values.size() + 1) + translated(" expected on this line"));
-            std::string what = std::string(probability ? translated("the probability") : translated("the cost")) + translated(" of element ") + std::to_string(i);
+                     filled(translated("element {1} expected on this line"), {std::to_string(values.size() + 1)}));
+            std::string what = filled(probability ? translated("the probability of element {1}") : translated("the cost of element {1}"), {std::to_string(i)});
             values.push_back(probability ? value(line, what, descentReliabilityRefusal) : value(line, what, positiveRefusal));
         } else if (line.starts_with(requiredLine) || line.starts_with(limitLine)) {
             bool required = line.starts_with(requiredLine);

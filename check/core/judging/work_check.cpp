@@ -52,13 +52,13 @@ std::vector<SubsystemRows> subsystemsOf(const WorkFile& file, ConstraintKind kin
         auto quantity = [&](const TableRow& r) { return kind == ConstraintKind::Weight ? r.weight : r.cost; };
         if (rows.size() < 2)
             fault(file, s.lines->front(),
-                  translated("the table of subsystem ") + std::to_string(k + 1) + translated(" has one row; its element counts cannot be told"));
+                  filled(translated("the table of subsystem {1} has one row; its element counts cannot be told"), {std::to_string(k + 1)}));
         long double first = quantity(rows.front()), last = quantity(rows.back());
         s.unit = (last - first) / static_cast<long double>(rows.size() - 1);
         long double firstElements = first / s.unit;
         if (!(s.unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
             fault(file, s.lines->front(),
-                  translated("the table of subsystem ") + std::to_string(k + 1) + translated(" does not grow by one element a row"));
+                  filled(translated("the table of subsystem {1} does not grow by one element a row"), {std::to_string(k + 1)}));
         s.firstElements = static_cast<int>(nearestWholePasses(firstElements));
     }
     return subsystems;
@@ -103,10 +103,10 @@ void applyGivenLimits(const WorkFile& file, const GivenLimits& given, WorkCheck&
                         (check.weight.given && rows[r].weight > check.weight.low);
             bool last = r + 1 == rows.size();
             if (over == last || (last && !allGiven)) continue;
-            std::string row = translated("row ") + std::to_string(r + 1) + translated(" of subsystem ") + std::to_string(k + 1) + translated("'s table");
+            const std::string row = std::to_string(r + 1), subsystem = std::to_string(k + 1);
             fault(file, (*s.lines)[r],
-                  last ? row + translated(" ends the table but is within the given limits; the file was made with other limits")
-                       : row + translated(" is over the given limits; the file was made with other limits"));
+                  last ? filled(translated("row {1} of subsystem {2}'s table ends the table but is within the given limits; the file was made with other limits"), {row, subsystem})
+                       : filled(translated("row {1} of subsystem {2}'s table is over the given limits; the file was made with other limits"), {row, subsystem}));
         }
     }
 }
@@ -120,9 +120,8 @@ std::vector<bool> marksOf(const WorkFile& file, const WorkStage& stage, const Wo
         while (at < stage.cells.size() && !(stage.cells[at] == next.columns[r])) ++at;
         if (at == stage.cells.size())
             fault(file, next.columnLines[r],
-                  translated("row ") + std::to_string(r + 1) + translated(" of stage ") + std::to_string(next.ordinal) +
-                      translated("'s first table is no cell of stage ") + std::to_string(stage.ordinal) +
-                      translated(" after the rows before it"));
+                  filled(translated("row {1} of stage {2}'s first table is no cell of stage {3} after the rows before it"),
+                         {std::to_string(r + 1), std::to_string(next.ordinal), std::to_string(stage.ordinal)}));
         marked[at++] = true;
     }
     return marked;
@@ -257,7 +256,7 @@ WorkCheck checkWorkFile(const WorkFile& file, const GivenLimits& given) {
     std::vector<bool> chosen(last.cells.size(), false);
     auto chosenIndex = firstCellEqual(last, file.finalChoice);
     if (!chosenIndex && !(file.finalChoice == TableRow{}))
-        fault(file, file.finalChoiceLine, translated("the final choice is no cell of stage ") + std::to_string(last.ordinal));
+        fault(file, file.finalChoiceLine, filled(translated("the final choice is no cell of stage {1}"), {std::to_string(last.ordinal)}));
     if (chosenIndex) chosen[*chosenIndex] = true;
     check.stages.push_back(judgeStage(last, chosen, check.limits, true));
     const StageJudgement& finalStage = check.stages.back();

@@ -183,9 +183,11 @@ std::string keyStageLines(const AnswerKey& key) {
         else
             for (std::size_t c = 0; c < stage.cells.size(); ++c)
                 if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
-        std::string finalCells = listed.size() > 1 ? translated(" (final), best cells (either is right):") : translated(" (final), best cell:");
-        out += translated("stage ") + std::to_string(stage.ordinal) + (final ? finalCells : translated(", dominating sequence:")) +
-               (listed.empty() ? std::string(translated(" none")) : places(listed)) + "\n";
+        std::string heading = !final              ? translated("stage {1}, dominating sequence:")
+                              : listed.size() > 1 ? translated("stage {1} (final), best cells (either is right):")
+                                                  : translated("stage {1} (final), best cell:");
+        out += filled(heading, {std::to_string(stage.ordinal)}) +
+               (listed.empty() ? translated(" none") : places(listed)) + "\n";
     }
     return out;
 }
@@ -194,13 +196,13 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
     std::string out;
     bool withWeight = variant.weightLimit.has_value();
     if (key.descentTask) {
-        out += translated("steepest descent (") +
-               std::string(key.descentTask->kind == TaskKind::MinCost ? translated("required reliability ") : translated("cost limit ")) +
-               shortNumber(key.descentTask->requirement) + "):\n";
+        out += filled(key.descentTask->kind == TaskKind::MinCost ? translated("steepest descent (required reliability {1}):\n")
+                                                                 : translated("steepest descent (cost limit {1}):\n"),
+                      {shortNumber(key.descentTask->requirement)});
         for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
         if (!key.descent.failure.empty()) out += translated("the run fails: ") + key.descent.failure + "\n";
         if (key.descentBestRow) {
-            out += allocationLine(translated("best row of the table (step ") + std::to_string(key.descentBestRow->step) + "): ",
+            out += allocationLine(filled(translated("best row of the table (step {1}): "), {std::to_string(key.descentBestRow->step)}),
                                   key.descentBestRow->allocation, true, withWeight);
             if (key.optimum)
                 out += (variant.requiredReliability ? translated("cost gap: ") : translated("reliability gap: ")) +
@@ -213,7 +215,7 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {
-        out += translated("dynamic programming: ") + (key.stagesNote.empty() ? std::string(translated("no stages")) : key.stagesNote) + "\n";
+        out += translated("dynamic programming: ") + (key.stagesNote.empty() ? translated("no stages") : key.stagesNote) + "\n";
     }
     if (!key.stages.empty()) {
         out += translated("dynamic programming, cells (row, column) as on the stage screen:\n") + keyStageLines(key);

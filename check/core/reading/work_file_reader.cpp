@@ -96,7 +96,7 @@ private:
     template <typename Describe, typename Read>
     auto read(Describe describe, Read readItem) {
         int line = nextLine();
-        if (atEnd()) fail(failure::InputPastEnd, line, translated("the file ends where ") + describe() + translated(" should stand"));
+        if (atEnd()) fail(failure::InputPastEnd, line, filled(translated("the file ends where {1} should stand"), {describe()}));
         const std::string& text = lines_[next_++];
         if (holdsMoreThanOneItem(text))
             fail(failure::DeviceIoError, line, translated("more than one item on the line (") + describe() + ")");
@@ -105,7 +105,7 @@ private:
             return readItem(reader);
         } catch (const Failure& failure) {
             if (failure.number() == failure::InputPastEnd)
-                fail(failure::DeviceIoError, line, translated("empty line, ") + describe() + translated(" expected"));
+                fail(failure::DeviceIoError, line, filled(translated("empty line, {1} expected"), {describe()}));
             fail(failure::DeviceIoError, line, describe() + translated(" expected, found ") + shownLine(text));
         }
     }
@@ -159,8 +159,8 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
         if (marker == bestRecordMarker) {
             if (file.stages.size() < 2)
                 lines.fail(failure::DeviceIoError, markerLine,
-                           translated("the final choice after ") + std::to_string(file.stages.size()) +
-                               translated(" stage record(s); a work file of 3 to 6 subsystems has 2 to 5"));
+                           filled(translated("the final choice after {1} stage record(s); a work file of 3 to 6 subsystems has 2 to 5"),
+                                  {std::to_string(file.stages.size())}));
             file.finalChoiceLine = markerLine;
             file.finalChoice = readRow(lines, [] { return std::string(translated("the final choice")); }, RowKind::Sum);
             if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), translated("text after the final choice"));
@@ -176,28 +176,28 @@ WorkFile readWorkFile(const std::string& text, const std::string& fileName) {
         float ordinal = lines.number([] { return std::string(translated("the stage number")); });
         int expected = static_cast<int>(file.stages.size()) + 1;
         if (ordinal != static_cast<float>(expected))
-            lines.fail(failure::DeviceIoError, ordinalLine, translated("stage ") + std::to_string(expected) + translated(" expected here"));
+            lines.fail(failure::DeviceIoError, ordinalLine, filled(translated("stage {1} expected here"), {std::to_string(expected)}));
         stage.ordinal = expected;
-        std::string name = translated("stage ") + std::to_string(expected);
-        int columnCount = lines.count(translated("the row count of ") + name + translated("'s first table"));
+        const std::string ordinalText = std::to_string(expected);
+        int columnCount = lines.count(filled(translated("the row count of stage {1}'s first table"), {ordinalText}));
         for (int j = 1; j <= columnCount; ++j) {
             stage.columnLines.push_back(lines.nextLine());
             stage.columns.push_back(
-                readRow(lines, [&] { return translated("row ") + std::to_string(j) + translated(" of ") + name + translated("'s first table"); },
+                readRow(lines, [&] { return filled(translated("row {1} of stage {2}'s first table"), {std::to_string(j), ordinalText}); },
                         expected == 1 ? RowKind::Subsystem : RowKind::Sum));
         }
-        int rowCount = lines.count(translated("the row count of ") + name + translated("'s second table"));
+        int rowCount = lines.count(filled(translated("the row count of stage {1}'s second table"), {ordinalText}));
         for (int i = 1; i <= rowCount; ++i) {
             stage.rowLines.push_back(lines.nextLine());
             stage.rows.push_back(
-                readRow(lines, [&] { return translated("row ") + std::to_string(i) + translated(" of ") + name + translated("'s second table"); },
+                readRow(lines, [&] { return filled(translated("row {1} of stage {2}'s second table"), {std::to_string(i), ordinalText}); },
                         RowKind::Subsystem));
         }
         stage.cells.reserve(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnCount));
         for (int i = 1; i <= rowCount; ++i)
             for (int j = 1; j <= columnCount; ++j)
                 stage.cells.push_back(readRow(lines, [&] {
-                    return translated("cell (") + std::to_string(i) + ", " + std::to_string(j) + translated(") of ") + name;
+                    return filled(translated("cell ({1}, {2}) of stage {3}"), {std::to_string(i), std::to_string(j), ordinalText});
                 }, RowKind::Sum));
         file.stages.push_back(std::move(stage));
     }

@@ -359,7 +359,7 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
         task.cost.push_back(storeSingle(s.unit));
     }
     plot.descent = descentPoints(redoSteepestDescent(task));
-    body += "<h2>" + filled(translated("Reliability against {1}"), {plot.xName}) + "</h2>\n" + plotLegend(translated("the student's choice")) +
+    body += "<h2>" + (byCost ? translated("Reliability against cost") : translated("Reliability against weight")) + "</h2>\n" + plotLegend(translated("the student's choice")) +
             plotSvg(plot);
     return htmlDocument(file.fileName + translated(": check of the dynamic-programming work"), body);
 }

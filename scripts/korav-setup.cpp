@@ -15,6 +15,7 @@
 #include "base/record_line.h"
 #include "base/replacement_file.h"
 #include "scripts/read_me.h"
+#include "translation/translated.h"
 
 namespace {
 
@@ -38,14 +39,19 @@ Outcome writeIfMissing(const std::string& name, std::string_view content) {
     ::unlink(temporary.c_str());
     if (linked == 0) return Outcome::Written;
     if (error == EEXIST) return Outcome::Kept;
-    std::fprintf(stderr, "korav-setup: cannot write %s: %s\n", name.c_str(), std::strerror(error));
+    std::fprintf(stderr, "korav-setup: %s\n",
+                 korav::filled(korav::translated("cannot write {1}: {2}"), {name, std::strerror(error)}).c_str());
     return Outcome::Failed;
 }
 
-bool report(const char* name, Outcome outcome, const char* written) {
+bool report(const char* name, Outcome outcome, const std::string& written) {
     switch (outcome) {
-    case Outcome::Written: std::printf("korav-setup: %s written (%s)\n", name, written); return true;
-    case Outcome::Kept: std::printf("korav-setup: %s kept as it is\n", name); return true;
+    case Outcome::Written:
+        std::printf("korav-setup: %s\n", korav::filled(korav::translated("{1} written ({2})"), {name, written}).c_str());
+        return true;
+    case Outcome::Kept:
+        std::printf("korav-setup: %s\n", korav::filled(korav::translated("{1} kept as it is"), {name}).c_str());
+        return true;
     case Outcome::Failed: break;
     }
     return false;
@@ -54,6 +60,7 @@ bool report(const char* name, Outcome outcome, const char* written) {
 }  // namespace
 
 int main() {
+    korav::startTranslation("korav-setup");
     korav::finishFilesOnEndingSignals();
     constexpr float defaultTickerDelay = 35;
     constexpr float noSpeedOffset = 0;
@@ -62,12 +69,13 @@ int main() {
         // A few bytes: the signals wait, so that no new file is left however the program ends.
         korav::EndingSignalsHeld held;
         korav::replaceFile("setup.cfg", korav::recordLine({defaultTickerDelay}));
-        std::puts("korav-setup: setup.cfg written (ticker delay 35)");
+        std::printf("korav-setup: %s\n",
+                    korav::filled(korav::translated("{1} written ({2})"), {"setup.cfg", korav::translated("ticker delay 35")}).c_str());
     } catch (const korav::Failure& failure) {
         std::fprintf(stderr, "korav-setup: %s\n", failure.what());
         done = false;
     }
-    done &= report("korav.cfg", writeIfMissing("korav.cfg", korav::recordLine({noSpeedOffset})), "speed adjustment 0");
-    done &= report("READ.ME", writeIfMissing("READ.ME", korav::readMeText), "the student's guide");
+    done &= report("korav.cfg", writeIfMissing("korav.cfg", korav::recordLine({noSpeedOffset})), korav::translated("speed adjustment 0"));
+    done &= report("READ.ME", writeIfMissing("READ.ME", korav::readMeText), korav::translated("the student's guide"));
     return done ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 # Debian packages the build, the tests and the programs need; sourced by the other scripts.
-korav_packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libcli11-dev libgmp-dev tmux less)
-# The tests also open the checker's pages in a browser, trace the system calls of the files and
-# measure the check's peak memory.
-korav_test_packages=(chromium strace time)
+korav_packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libcli11-dev libgmp-dev gettext tmux less)
+# The tests also open the checker's pages in a browser, trace the system calls of the files,
+# measure the check's peak memory and run the teacher's commands under a Russian locale.
+korav_test_packages=(chromium strace time locales)
 
 ensure_packages() {
     local missing=()
@@ -16,6 +16,19 @@ ensure_packages() {
     else
         echo "These Debian packages are missing. Install them with:"
         echo "  sudo apt-get install -y ${missing[*]}"
+        return 1
+    fi
+}
+
+# The Russian locale the tests of the teacher's language run under, generated where it is missing.
+ensure_russian_locale() {
+    locale -a 2>/dev/null | grep -qixE 'ru_RU\.utf-?8' && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Generating the locale ru_RU.UTF-8"
+        localedef -i ru_RU -c -f UTF-8 -A /usr/share/locale/locale.alias ru_RU.UTF-8
+    else
+        echo "The locale ru_RU.UTF-8 is missing. Generate it with:"
+        echo "  sudo localedef -i ru_RU -c -f UTF-8 ru_RU.UTF-8"
         return 1
     fi
 }

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${korav_test_packages[@]}"
+ensure_russian_locale
 build=${KORAV_BUILD_DIR:-build}
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja ${KORAV_CMAKE_ARGS:-}

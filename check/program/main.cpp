@@ -5,15 +5,17 @@
 #include "base/ending_signals.h"
 #include "base/failure.h"
 #include "check/core/commands/command_line.h"
+#include "translation/translated.h"
 
 int main(int argc, char** argv) {
+    korav::startTranslation("korav-check");
     korav::finishFilesOnEndingSignals();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     korav::CheckCommand command;
     try {
         command = korav::parseCheckCommand(arguments);
     } catch (const korav::Failure& failure) {
-        std::cerr << "korav-check: " << failure.detail() << "\nRun with --help for more information.\n";
+        std::cerr << "korav-check: " << failure.detail() << "\n" << korav::translated("Run with --help for more information.") << "\n";
         return 2;
     }
     std::string out, errors;

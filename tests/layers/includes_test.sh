@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers include only what stands below them: base, console, kit, then the shell and the two
-# method programs (each core on the base alone), then the check; and inside the check, each
-# folder only the folders before it.
+# method programs (each core on the base alone), then the check on the base and the teacher's
+# texts (translation); and inside the check, each folder only the folders before it.
 set -euo pipefail
 source_dir=${2:?usage: includes_test.sh BUILD_DIR SOURCE_DIR}
 cd "$source_dir"
@@ -11,6 +11,7 @@ import pathlib, re, sys
 # Each source folder with the folders its includes may name (its own always).
 allowed = {
     "base": [],
+    "translation": [],
     "console": ["base"],
     "console/terminal": ["base", "console"],
     "console/demo": ["base", "console", "console/terminal"],
@@ -23,7 +24,7 @@ allowed = {
 }
 groups = ["reading", "optimum", "judging", "shown", "lab", "commands"]
 for i, group in enumerate(groups):
-    allowed["check/core/" + group] = ["base", "sdm/core", "dpm/core"] + ["check/core/" + g for g in groups[:i]]
+    allowed["check/core/" + group] = ["base", "translation", "sdm/core", "dpm/core"] + ["check/core/" + g for g in groups[:i]]
 
 def folder_of(path):
     parent = str(path.parent)

@@ -3,7 +3,8 @@
 # the installer, the programs that were built, the manual page and the student's guide under
 # /usr, and nothing else (no console demo, no korav-check: the students' machines get no answer
 # key); the teacher's package korav-teacher holds korav-check and its manual page alone. The
-# installer and the manual pages work from the unpacked packages.
+# installer and the manual pages work from the unpacked packages, and so do the Russian
+# catalogues and manual pages.
 # Usage: bash package_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
@@ -40,12 +41,15 @@ holds_exactly() {
 }
 expected=(/usr/bin/korav /usr/bin/korav-setup /usr/libexec/korav/main
           /usr/share/man/man1/korav.1.gz /usr/share/man/man1/korav-setup.1.gz
+          /usr/share/man/ru/man1/korav.1.gz /usr/share/man/ru/man1/korav-setup.1.gz
+          /usr/share/locale/ru/LC_MESSAGES/korav-setup.mo
           /usr/share/doc/korav/READ.ME)
 for program in sdm dpm; do
     [ -x "$build/libexec/$program" ] && expected+=("/usr/libexec/korav/$program")
 done
 holds_exactly "$package" "${expected[@]}"
-holds_exactly "$teacher_package" /usr/bin/korav-check /usr/share/man/man1/korav-check.1.gz
+holds_exactly "$teacher_package" /usr/bin/korav-check /usr/share/man/man1/korav-check.1.gz \
+    /usr/share/man/ru/man1/korav-check.1.gz /usr/share/locale/ru/LC_MESSAGES/korav-check.mo
 [ "$(dpkg-deb -f "$teacher_package" Package)" = korav-teacher ] || fail "the teacher's package is not named korav-teacher"
 
 [ "$(dpkg-deb -f "$package" Package)" = korav ] || fail "the package is not named korav"
@@ -68,6 +72,13 @@ printf 'notes\n' >"$work/lab/READ.ME"
 (cd "$work/lab" && "$work/root/usr/bin/korav-setup" >/dev/null) || fail "the packaged korav-setup failed the second time"
 [ "$(cat "$work/lab/korav.cfg" "$work/lab/READ.ME")" = "$(printf '6\r\nnotes')" ] ||
     fail "korav-setup replaced a korav.cfg or READ.ME that was there"
+# The packaged programs find their catalogues beside them: Russian under a Russian locale.
+if locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+    said=$(cd "$work/lab" && LANG=ru_RU.UTF-8 "$work/root/usr/bin/korav-setup")
+    grep -qxF "korav-setup: korav.cfg оставлен как есть" <<<"$said" || fail "the packaged korav-setup under ru_RU said: $said"
+else
+    fail "the locale ru_RU.UTF-8 is missing (scripts/packages.sh: ensure_russian_locale)"
+fi
 if command -v man >/dev/null; then
     page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/korav.1.gz" 2>"$work/man.err")
     [ ! -s "$work/man.err" ] || fail "the manual page has warnings: $(cat "$work/man.err")"
@@ -83,6 +94,21 @@ if command -v man >/dev/null; then
     for section in NAME SYNOPSIS COMMANDS "EXIT STATUS" EXAMPLES; do
         grep -q "^$section" <<<"$page" || fail "korav-check(1) has no $section section"
     done
+    # The Russian pages: found by man -L ru, formatted without warnings.
+    for root in "$work/root" "$work/teacher"; do
+        for name in korav korav-check; do
+            [ -e "$root/usr/share/man/ru/man1/$name.1.gz" ] || continue
+            found=$(MANPATH=$root/usr/share/man man -L ru -w "$name" 2>&1)
+            [ "$found" = "$root/usr/share/man/ru/man1/$name.1.gz" ] || fail "man -L ru $name finds $found"
+            page=$(LC_ALL=ru_RU.UTF-8 MANWIDTH=80 man --warnings -l "$found" 2>"$work/man.err")
+            [ ! -s "$work/man.err" ] || fail "the Russian $name(1) has warnings: $(cat "$work/man.err")"
+            for section in ИМЯ ОБЗОР ОПИСАНИЕ "КОД ВОЗВРАТА"; do
+                grep -q "^$section" <<<"$page" || fail "the Russian $name(1) has no $section section"
+            done
+        done
+    done
 fi
 "$work/teacher/usr/bin/korav-check" --help >/dev/null || fail "the packaged korav-check does not run"
+help=$(LANG=ru_RU.UTF-8 "$work/teacher/usr/bin/korav-check" --help)
+grep -q "^Использование: korav-check" <<<"$help" || fail "the packaged korav-check under ru_RU printed: $help"
 echo "PASS: $(basename "$package") holds the programs and the manual page, $(basename "$teacher_package") korav-check and its own"

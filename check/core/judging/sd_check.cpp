@@ -16,6 +16,7 @@
 #include "sdm/core/sd_report.h"
 #include "sdm/core/steepest_descent.h"
 #include "sdm/core/step_tables.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -62,10 +63,10 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
     auto value = [&](std::string_view line, const std::string& what, auto refusal) {
         std::string_view text = valueText(line);
         ParsedSingle parsed = parseSingle(text);
-        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, lines.number(), what + " is not a number");
+        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, lines.number(), what + translated(" is not a number"));
         if (auto why = refusal(parsed.value))
             fail(failure::DeviceIoError, lines.number(),
-                 what + " \"" + fromCp866(trimBlanks(text)) + "\" is refused: " + *why);
+                 what + " \"" + fromCp866(trimBlanks(text)) + translated("\" is refused: ") + *why);
         return parsed.value;
     };
     bool taskSeen = false, requirementSeen = false, ended = false;
@@ -89,18 +90,18 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
             long i = elementNumber(line.substr((probability ? probabilityLine : costLine).size()));
             if (values.size() == static_cast<std::size_t>(maxSdElements))
                 fail(failure::DeviceIoError, lines.number(),
-                     "more than " + std::to_string(maxSdElements) + " elements; the program counts at most that many");
+                     filled(translated("more than {1} elements; the program counts at most that many"), {std::to_string(maxSdElements)}));
             if (i != static_cast<long>(values.size()) + 1)
                 fail(failure::DeviceIoError, lines.number(),
-                     "element " + std::to_string(values.size() + 1) + " expected on this line");
-            std::string what = std::string(probability ? "the probability" : "the cost") + " of element " + std::to_string(i);
+                     filled(translated("element {1} expected on this line"), {std::to_string(values.size() + 1)}));
+            std::string what = filled(probability ? translated("the probability of element {1}") : translated("the cost of element {1}"), {std::to_string(i)});
             values.push_back(probability ? value(line, what, descentReliabilityRefusal) : value(line, what, positiveRefusal));
         } else if (line.starts_with(requiredLine) || line.starts_with(limitLine)) {
             bool required = line.starts_with(requiredLine);
             if (!taskSeen || required != (report.task.kind == TaskKind::MinCost))
-                fail(failure::DeviceIoError, lines.number(), "the requirement does not fit the task");
-            report.task.requirement = required ? value(line, "the required reliability", requiredReliabilityRefusal)
-                                               : value(line, "the cost limit", positiveRefusal);
+                fail(failure::DeviceIoError, lines.number(), translated("the requirement does not fit the task"));
+            report.task.requirement = required ? value(line, translated("the required reliability"), requiredReliabilityRefusal)
+                                               : value(line, translated("the cost limit"), positiveRefusal);
             requirementSeen = true;
         } else if (line.starts_with("╔"_cp)) {
             report.tableStart = start;
@@ -110,28 +111,29 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
     int number = ended ? lines.number() + 1 : lines.number();
     auto missing = [&](const std::string& what) {
         fail(ended ? failure::InputPastEnd : failure::DeviceIoError, number,
-             what + " expected before this line (is it a steepest-descent report?)");
+             what + translated(" expected before this line (is it a steepest-descent report?)"));
     };
-    if (!taskSeen) missing("the task");
-    if (report.task.probability.empty()) missing("the probabilities of the elements");
-    if (report.task.cost.size() != report.task.probability.size()) missing("a cost for every element");
-    if (!requirementSeen) missing("the requirement");
-    if (ended) missing("the step table");
+    if (!taskSeen) missing(translated("the task"));
+    if (report.task.probability.empty()) missing(translated("the probabilities of the elements"));
+    if (report.task.cost.size() != report.task.probability.size()) missing(translated("a cost for every element"));
+    if (!requirementSeen) missing(translated("the requirement"));
+    if (ended) missing(translated("the step table"));
     report.tableFirstLine = number;
     const auto elements = static_cast<long>(report.task.probability.size());
     auto requireRedoable = [&](long tableRows) {
         long dimension = redoneDimension(elements, tableRows);
         if (redoneTableBytes(elements, dimension) > largestRedoneTables)
             fail(failure::DeviceIoError, lines.number(),
-                 "a step table of " + std::to_string(elements) + " elements and " + std::to_string(dimension) +
-                     " columns takes " + std::to_string(redoneTableBytes(elements, dimension) >> 20) +
-                     " MiB to redo; the check redoes tables of at most " + std::to_string(largestRedoneTables >> 20) + " MiB");
+                 filled(translated("a step table of {1} elements and {2} columns takes {3} MiB to redo; the check redoes "
+                                   "tables of at most {4} MiB"),
+                        {std::to_string(elements), std::to_string(dimension),
+                         std::to_string(redoneTableBytes(elements, dimension) >> 20), std::to_string(largestRedoneTables >> 20)}));
     };
     requireRedoable(0);
     // The table runs to its bottom border; its lines are read again by the check.
     for (report.tableLineCount = 1; !text.starts_with("╚"_cp); ++report.tableLineCount) {
         if (!lines.next(text))
-            fail(failure::InputPastEnd, lines.number() + 1, "the file ends inside the step table");
+            fail(failure::InputPastEnd, lines.number() + 1, translated("the file ends inside the step table"));
         requireRedoable(report.tableLineCount + 1 - 4);
     }
     // The two lines of advice end every report; a report without them was cut short.
@@ -142,9 +144,9 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
         while ((read = lines.next(text)) && withoutLeadingBlanks(text).empty()) {
         }
         if (!read)
-            fail(failure::InputPastEnd, lines.number() + 1, "the file ends before the advice that closes the report");
+            fail(failure::InputPastEnd, lines.number() + 1, translated("the file ends before the advice that closes the report"));
         if (!withoutLeadingBlanks(text).starts_with(expected))
-            fail(failure::DeviceIoError, lines.number(), "the advice that closes the report expected on this line");
+            fail(failure::DeviceIoError, lines.number(), translated("the advice that closes the report expected on this line"));
     }
     return report;
 }

@@ -7,6 +7,7 @@
 #include "base/checked.h"
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -51,13 +52,13 @@ std::vector<SubsystemRows> subsystemsOf(const WorkFile& file, ConstraintKind kin
         auto quantity = [&](const TableRow& r) { return kind == ConstraintKind::Weight ? r.weight : r.cost; };
         if (rows.size() < 2)
             fault(file, s.lines->front(),
-                  "the table of subsystem " + std::to_string(k + 1) + " has one row; its element counts cannot be told");
+                  filled(translated("the table of subsystem {1} has one row; its element counts cannot be told"), {std::to_string(k + 1)}));
         long double first = quantity(rows.front()), last = quantity(rows.back());
         s.unit = (last - first) / static_cast<long double>(rows.size() - 1);
         long double firstElements = first / s.unit;
         if (!(s.unit > 0) || !(firstElements > -0.5L) || firstElements > maxWalkSteps)
             fault(file, s.lines->front(),
-                  "the table of subsystem " + std::to_string(k + 1) + " does not grow by one element a row");
+                  filled(translated("the table of subsystem {1} does not grow by one element a row"), {std::to_string(k + 1)}));
         s.firstElements = static_cast<int>(nearestWholePasses(firstElements));
     }
     return subsystems;
@@ -84,15 +85,13 @@ void readLimitRanges(const std::vector<SubsystemRows>& subsystems, WorkCheck& ch
 }
 
 void applyGivenLimits(const WorkFile& file, const GivenLimits& given, WorkCheck& check) {
-    auto take = [&](LimitRange& range, std::optional<float> value, const char* name) {
+    auto take = [&](LimitRange& range, std::optional<float> value, const std::string& why) {
         if (!value) return;
-        if (!range.limited)
-            throw Failure(failure::DeviceIoError,
-                          file.fileName + ": the work file has no " + name + " limit (its tables set no " + name + ")");
+        if (!range.limited) throw Failure(failure::DeviceIoError, file.fileName + why);
         range = {true, true, *value, *value};
     };
-    take(check.cost, given.cost, "cost");
-    take(check.weight, given.weight, "weight");
+    take(check.cost, given.cost, translated(": the work file has no cost limit (its tables set no cost)"));
+    take(check.weight, given.weight, translated(": the work file has no weight limit (its tables set no weight)"));
     // Every row but the last must be within a given limit; the last must break one when every
     // limit is given.
     bool allGiven = (!check.cost.limited || check.cost.given) && (!check.weight.limited || check.weight.given);
@@ -104,10 +103,10 @@ void applyGivenLimits(const WorkFile& file, const GivenLimits& given, WorkCheck&
                         (check.weight.given && rows[r].weight > check.weight.low);
             bool last = r + 1 == rows.size();
             if (over == last || (last && !allGiven)) continue;
-            std::string row = "row " + std::to_string(r + 1) + " of subsystem " + std::to_string(k + 1) + "'s table";
+            const std::string row = std::to_string(r + 1), subsystem = std::to_string(k + 1);
             fault(file, (*s.lines)[r],
-                  last ? row + " ends the table but is within the given limits; the file was made with other limits"
-                       : row + " is over the given limits; the file was made with other limits");
+                  last ? filled(translated("row {1} of subsystem {2}'s table ends the table but is within the given limits; the file was made with other limits"), {row, subsystem})
+                       : filled(translated("row {1} of subsystem {2}'s table is over the given limits; the file was made with other limits"), {row, subsystem}));
         }
     }
 }
@@ -121,9 +120,8 @@ std::vector<bool> marksOf(const WorkFile& file, const WorkStage& stage, const Wo
         while (at < stage.cells.size() && !(stage.cells[at] == next.columns[r])) ++at;
         if (at == stage.cells.size())
             fault(file, next.columnLines[r],
-                  "row " + std::to_string(r + 1) + " of stage " + std::to_string(next.ordinal) +
-                      "'s first table is no cell of stage " + std::to_string(stage.ordinal) +
-                      " after the rows before it");
+                  filled(translated("row {1} of stage {2}'s first table is no cell of stage {3} after the rows before it"),
+                         {std::to_string(r + 1), std::to_string(next.ordinal), std::to_string(stage.ordinal)}));
         marked[at++] = true;
     }
     return marked;
@@ -214,17 +212,20 @@ void requireLimitsTold(const WorkFile& file, WorkCheck& check, const std::vector
                      check.weight.given ? check.weight.low : below(check.weight.high)};
     auto ask = [&](int line) {
         std::string what;
-        auto range = [&](const LimitRange& r, const char* name, const char* option) {
+        // Each pattern: {1} the lowest limit, {2} the limit it stays below.
+        auto range = [&](const LimitRange& r, const std::string& upward, const std::string& between) {
             if (!r.limited || r.given) return;
             if (!what.empty()) what += "; ";
-            what += std::string("the ") + name + " limit lies from " + recordNumber(r.low) +
-                    (std::isinf(r.high) ? std::string(" up") : " up to below " + recordNumber(r.high)) + " (give " + option + ")";
+            what += std::isinf(r.high) ? filled(upward, {recordNumber(r.low)})
+                                       : filled(between, {recordNumber(r.low), recordNumber(r.high)});
         };
-        range(check.cost, "cost", "--cost-limit");
-        range(check.weight, "weight", "--weight-limit");
+        range(check.cost, translated("the cost limit lies from {1} up (give --cost-limit)"),
+              translated("the cost limit lies from {1} up to below {2} (give --cost-limit)"));
+        range(check.weight, translated("the weight limit lies from {1} up (give --weight-limit)"),
+              translated("the weight limit lies from {1} up to below {2} (give --weight-limit)"));
         fault(file, line,
-              "the tables do not tell the limits closely enough to judge this: " + what +
-                  "; or name the report of the run beside the work file");
+              translated("the tables do not tell the limits closely enough to judge this: ") + what +
+                  translated("; or name the report of the run beside the work file"));
     };
     for (const WorkStage& stage : file.stages)
         for (std::size_t i = 0; i < stage.cells.size(); ++i)
@@ -255,7 +256,7 @@ WorkCheck checkWorkFile(const WorkFile& file, const GivenLimits& given) {
     std::vector<bool> chosen(last.cells.size(), false);
     auto chosenIndex = firstCellEqual(last, file.finalChoice);
     if (!chosenIndex && !(file.finalChoice == TableRow{}))
-        fault(file, file.finalChoiceLine, "the final choice is no cell of stage " + std::to_string(last.ordinal));
+        fault(file, file.finalChoiceLine, filled(translated("the final choice is no cell of stage {1}"), {std::to_string(last.ordinal)}));
     if (chosenIndex) chosen[*chosenIndex] = true;
     check.stages.push_back(judgeStage(last, chosen, check.limits, true));
     const StageJudgement& finalStage = check.stages.back();

@@ -14,6 +14,7 @@
 #include "check/core/shown/work_summary.h"
 #include "dpm/core/allocation.h"
 #include "dpm/core/work_file.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -21,12 +22,12 @@ VariantElement elementOf(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream pieces(text);
     for (std::string part; std::getline(pieces, part, ':');) parts.push_back(part);
-    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') throw Failure(failure::IllegalFunctionCall, "an element is p:c or p:c:w: \"" + text + "\"");
+    if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') throw Failure(failure::IllegalFunctionCall, translated("an element is p:c or p:c:w: \"") + text + "\"");
     VariantElement e;
     e.probabilityText = parts[0];
-    e.probability = ruledNumber(parts[0], "the reliability of " + text, reliabilityRefusal);
-    e.cost = ruledNumber(parts[1], "the cost of " + text, positiveRefusal);
-    if (parts.size() == 3) e.weight = ruledNumber(parts[2], "the weight of " + text, positiveRefusal);
+    e.probability = ruledNumber(parts[0], translated("the reliability of ") + text, reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], translated("the cost of ") + text, positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], translated("the weight of ") + text, positiveRefusal);
     return e;
 }
 
@@ -71,11 +72,11 @@ ConstraintKind kindOf(const Variant& v) {
 void buildStages(const Variant& variant, AnswerKey& key) {
     int n = static_cast<int>(variant.elements.size());
     if (variant.requiredReliability) {
-        key.stagesNote = "a required reliability is no task of the dynamic-programming program";
+        key.stagesNote = translated("a required reliability is no task of the dynamic-programming program");
         return;
     }
     if (n < 3 || n > 6) {
-        key.stagesNote = "the dynamic-programming program takes 3 to 6 subsystems";
+        key.stagesNote = translated("the dynamic-programming program takes 3 to 6 subsystems");
         return;
     }
     DpProblem problem;
@@ -87,7 +88,7 @@ void buildStages(const Variant& variant, AnswerKey& key) {
         const VariantElement& e = variant.elements[static_cast<std::size_t>(k - 1)];
         float q = failureProbabilityOf(e.probabilityText);
         if (failureProbabilityRefusal(q)) {
-            key.stagesNote = "the dynamic-programming program takes failure probabilities between 0 and 1 only";
+            key.stagesNote = translated("the dynamic-programming program takes failure probabilities between 0 and 1 only");
             return;
         }
         problem.unitCost[slotOfSubsystem(k)] = e.cost;
@@ -129,7 +130,7 @@ void buildStages(const Variant& variant, AnswerKey& key) {
         key.stages.push_back(std::move(stage));
     }
     if (!fits) {
-        key.stagesNote = "the data need longer tables than the dynamic-programming program keeps";
+        key.stagesNote = translated("the data need longer tables than the dynamic-programming program keeps");
         key.workFile.clear();
     }
 }
@@ -196,9 +197,11 @@ std::string keyStageLines(const AnswerKey& key) {
         else
             for (std::size_t c = 0; c < stage.cells.size(); ++c)
                 if (stage.verdicts[c] == CellVerdict::Dominating) list(c);
-        const char* finalCells = listed.size() > 1 ? " (final), best cells (either is right):" : " (final), best cell:";
-        out += "stage " + std::to_string(stage.ordinal) + (final ? finalCells : ", dominating sequence:") +
-               (listed.empty() ? std::string(" none") : places(listed)) + "\n";
+        std::string heading = !final              ? translated("stage {1}, dominating sequence:")
+                              : listed.size() > 1 ? translated("stage {1} (final), best cells (either is right):")
+                                                  : translated("stage {1} (final), best cell:");
+        out += filled(heading, {std::to_string(stage.ordinal)}) +
+               (listed.empty() ? translated(" none") : places(listed)) + "\n";
     }
     return out;
 }
@@ -207,40 +210,40 @@ std::string answerKeyText(const Variant& variant, const AnswerKey& key) {
     std::string out;
     bool withWeight = variant.weightLimit.has_value();
     if (key.descentTask) {
-        out += "steepest descent (" +
-               std::string(key.descentTask->kind == TaskKind::MinCost ? "required reliability " : "cost limit ") +
-               shortNumber(key.descentTask->requirement) + "):\n";
+        out += filled(key.descentTask->kind == TaskKind::MinCost ? translated("steepest descent (required reliability {1}):\n")
+                                                                 : translated("steepest descent (cost limit {1}):\n"),
+                      {shortNumber(key.descentTask->requirement)});
         for (const std::string& line : key.descent.tableLines) out += fromCp866(line) + "\n";
-        if (!key.descent.failure.empty()) out += "the run fails: " + key.descent.failure + "\n";
+        if (!key.descent.failure.empty()) out += translated("the run fails: ") + key.descent.failure + "\n";
         if (key.descentBestRow) {
-            out += allocationLine("best row of the table (step " + std::to_string(key.descentBestRow->step) + "): ",
+            out += allocationLine(filled(translated("best row of the table (step {1}): "), {std::to_string(key.descentBestRow->step)}),
                                   key.descentBestRow->allocation, true, withWeight);
             if (key.optimum)
-                out += (variant.requiredReliability ? "cost gap: " : "reliability gap: ") +
+                out += (variant.requiredReliability ? translated("cost gap: ") : translated("reliability gap: ")) +
                        sdGapText(*key.descentTask, SdAnswer{{}, key.optimum, key.descentBestRow}) + "\n";
         } else if (key.descent.failure.empty()) {
-            out += withWeight ? "best row of the table: none within the weight limit\n"
-                   : variant.requiredReliability ? "best row of the table: none reaches the required reliability\n"
-                                                 : "best row of the table: none is within the cost limit\n";
+            out += withWeight ? translated("best row of the table: none within the weight limit\n")
+                   : variant.requiredReliability ? translated("best row of the table: none reaches the required reliability\n")
+                                                 : translated("best row of the table: none is within the cost limit\n");
         }
         out += "\n";
     }
     if (key.stages.empty() || !key.stagesNote.empty()) {
-        out += "dynamic programming: " + (key.stagesNote.empty() ? std::string("no stages") : key.stagesNote) + "\n";
+        out += translated("dynamic programming: ") + (key.stagesNote.empty() ? translated("no stages") : key.stagesNote) + "\n";
     }
     if (!key.stages.empty()) {
-        out += "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(key);
+        out += translated("dynamic programming, cells (row, column) as on the stage screen:\n") + keyStageLines(key);
         if (key.dpAnswer) {
             bool weighed = variant.elements.front().weight.has_value();
-            out += allocationLine("element counts: ", *key.dpAnswer, true, weighed);
+            out += allocationLine(translated("element counts: "), *key.dpAnswer, true, weighed);
             if (key.optimum) out += reliabilityGapLine(*key.optimum, *key.dpAnswer);
         }
         out += "\n";
     }
     if (key.optimum)
-        out += allocationLine("optimum: ", *key.optimum, true, withWeight);
+        out += allocationLine(translated("optimum: "), *key.optimum, true, withWeight);
     else
-        out += "optimum: none\n";
+        out += translated("optimum: none\n");
     return out;
 }
 

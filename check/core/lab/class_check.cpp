@@ -16,6 +16,8 @@
 #include "check/core/reading/work_file_reader.h"
 #include "check/core/shown/html_page.h"
 #include "check/core/shown/output_files.h"
+#include "check/core/reading/work_file_reader.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -146,8 +148,8 @@ std::vector<const LabVariant*> judgeAssignment(StudentOutcome& student, const st
         ++work.mistakes;
         std::string assignedText;
         for (const std::string& label : ofMethod) assignedText += (assignedText.empty() ? "" : ", ") + label;
-        work.why += (work.why.empty() ? "" : "; ") + std::string("variant ") + assignedText + " assigned, variant " +
-                    variantLabel(*work.variant, work.variantTable) + " done";
+        work.why += (work.why.empty() ? "" : "; ") + filled(translated("variant {1} assigned, variant {2} done"),
+                                                            {assignedText, variantLabel(*work.variant, work.variantTable)});
     }
     return assigned;
 }
@@ -171,19 +173,19 @@ void judgeBothMethods(StudentOutcome& student, const std::vector<LabVariant>& va
         if (!assigned.empty() || !workFile || work.method != "sdm" || !work.variant) continue;
         if (*work.variant == *workFile->variant && work.variantTable == workFile->variantTable) continue;
         ++work.mistakes;
-        work.why += (work.why.empty() ? "" : "; ") + std::string("korav.dat is of variant ") +
-                    variantLabel(*workFile->variant, workFile->variantTable) + ", this report of variant " +
-                    variantLabel(*work.variant, work.variantTable);
+        work.why += (work.why.empty() ? "" : "; ") +
+                    filled(translated("korav.dat is of variant {1}, this report of variant {2}"),
+                           {variantLabel(*workFile->variant, workFile->variantTable), variantLabel(*work.variant, work.variantTable)});
     }
     for (const char* method : {"dpm", "sdm"}) {
         if (std::any_of(student.works.begin(), student.works.end(), [&](const WorkOutcome& w) { return w.method == method; }))
             continue;
         WorkOutcome missing;
-        missing.file = "(missing)";
+        missing.file = translated("(missing)");
         missing.method = method;
         missing.mistakes = 1;
-        missing.why = method == std::string("dpm") ? "no work file korav.dat of dynamic programming"
-                                                   : "no report of the steepest descent";
+        missing.why = method == std::string("dpm") ? translated("no work file korav.dat of dynamic programming")
+                                                   : translated("no report of the steepest descent");
         student.works.push_back(std::move(missing));
     }
 }
@@ -210,7 +212,7 @@ void takeCheck(WorkOutcome& work, const FileCheck& check, const std::vector<LabV
     }
     if (!work.variant) {
         ++work.mistakes;
-        work.why = "the data are of no variant";
+        work.why = translated("the data are of no variant");
     } else if (!work.pageText.empty()) {
         work.pageText = pageNamingVariant(work.pageText, *work.variant);
     }
@@ -231,7 +233,7 @@ std::string linkOut(const fs::path& directory, const std::string& name) {
 
 // The line that heads the summary and the page of a piece of work that is not the student's own.
 std::string linkNotice(const std::string& file, const std::string& target) {
-    return target.empty() ? std::string() : shownName(file) + " is a link to " + shownName(target) + "\n";
+    return target.empty() ? std::string() : filled(translated("{1} is a link to {2}\n"), {shownName(file), shownName(target)});
 }
 
 WorkOutcome unreadableWork(const std::string& file, const std::string& method, const std::string& why) {
@@ -303,7 +305,7 @@ std::string pageName(const std::string& name, const std::string& rest) {
 StudentOutcome uncheckedStudent(const std::string& directory, const std::string& why) {
     StudentOutcome student;
     student.name = studentName(directory);
-    student.noWork = shownName(directory) + ": cannot be checked (" + why + ")";
+    student.noWork = shownName(directory) + filled(translated(": cannot be checked ({1})"), {why});
     return student;
 }
 
@@ -315,7 +317,7 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     student.name = studentName(directory);
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
-        student.noWork = shownName(directory) + ": no directory";
+        student.noWork = shownName(directory) + translated(": no directory");
         return student;
     }
     // The directory itself a link: all its work is another's directory's.
@@ -332,7 +334,7 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
             names.push_back(std::move(name));
     }
     if (error) {
-        student.noWork = shownName(directory) + ": cannot be read (" + error.message() + ")";
+        student.noWork = shownName(directory) + translated(": cannot be read (") + error.message() + ")";
         return student;
     }
     std::sort(names.begin(), names.end());
@@ -372,9 +374,9 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
     } else if (!dpReports.empty()) {
         student.works.insert(student.works.begin(),
                              unreadableWork(dpReports.front(), "dpm",
-                                            dpReports.front() + ": a dynamic-programming report without its work file korav.dat"));
+                                            dpReports.front() + translated(": a dynamic-programming report without its work file korav.dat")));
     }
-    if (student.works.empty()) student.noWork = "no work: neither korav.dat nor a report";
+    if (student.works.empty()) student.noWork = translated("no work: neither korav.dat nor a report");
     // Page names as the names are shown, so that no control character reaches a file name.
     for (WorkOutcome& work : student.works)
         if (!work.pageText.empty())
@@ -390,16 +392,16 @@ namespace {
 std::string sameWorkText(const WorkOutcome& work) {
     std::string names;
     for (const std::string& name : work.sameWorkAs) names += (names.empty() ? "" : ", ") + shownName(name);
-    return "the same work as " + names;
+    return filled(translated("the same work as {1}"), {names});
 }
 
 // The result, with the link the work was found through when it leads out of the directory, and
 // the students who handed in the same work.
 std::string resultText(const WorkOutcome& work) {
-    std::string link = work.link.empty() ? "" : "a link to " + shownName(work.link);
-    if (!work.readable) return "unreadable: " + work.why + (link.empty() ? "" : " (" + link + ")");
-    std::string text = work.mistakes == 0 ? "right"
-                       : std::to_string(work.mistakes) + (work.mistakes == 1 ? " mistake" : " mistakes");
+    std::string link = work.link.empty() ? "" : filled(translated("a link to {1}"), {shownName(work.link)});
+    if (!work.readable) return translated("unreadable: ") + work.why + (link.empty() ? "" : " (" + link + ")");
+    std::string text = work.mistakes == 0 ? translated("right")
+                       : filled(translatedCount("{1} mistake", "{1} mistakes", work.mistakes), {std::to_string(work.mistakes)});
     std::string notes = work.why.empty() ? link : link.empty() ? work.why : work.why + "; " + link;
     text = notes.empty() ? text : text + " (" + notes + ")";
     return work.sameWorkAs.empty() ? text : text + ", " + sameWorkText(work);
@@ -412,7 +414,7 @@ std::string shownStudent(const StudentOutcome& student) {
     const std::string name = shownName(student.name);
     if (!student.rosterStudent.empty() && student.rosterStudent != student.name)
         return name + " (" + shownName(student.rosterStudent) + ")";
-    return student.offRoster ? name + " (not on the roster)" : name;
+    return student.offRoster ? name + translated(" (not on the roster)") : name;
 }
 
 // The columns of a student: the works' values joined.
@@ -447,7 +449,8 @@ std::string percentEncoded(const std::string& name) {
 }  // namespace
 
 std::string studentLines(const std::vector<StudentOutcome>& students) {
-    std::vector<std::vector<std::string>> rows{{"student", "method", "variant", "gap to the optimum", "result"}};
+    std::vector<std::vector<std::string>> rows{
+        {translated("student"), translated("method"), translated("variant"), translated("gap to the optimum"), translated("result")}};
     for (const StudentOutcome& student : students) rows.push_back(studentColumns(student));
     std::vector<std::size_t> widths(4, 0);
     for (const auto& row : rows)
@@ -484,7 +487,7 @@ std::string classCsv(const std::vector<StudentOutcome>& students) {
             line({student.name, "", "", "no work", "", "", "", student.noWork, student.rosterStudent, assigned, "", ""});
         for (const WorkOutcome& work : student.works) {
             std::string reason = work.why;
-            if (!work.link.empty()) reason += (reason.empty() ? "" : "; ") + ("a link to " + work.link);
+            if (!work.link.empty()) reason += (reason.empty() ? "" : "; ") + filled(translated("a link to {1}"), {work.link});
             std::string same;
             for (const std::string& name : work.sameWorkAs) same += (same.empty() ? "" : ", ") + name;
             line({student.name, work.method, work.variant ? std::to_string(*work.variant) : "",
@@ -501,8 +504,9 @@ namespace {
 }  // namespace
 
 std::string classPage(const std::vector<StudentOutcome>& students) {
-    std::string body = "<table class=\"matrix class\">\n<tr><th>student</th><th>work</th><th>method</th><th>variant</th>"
-                       "<th>gap to the optimum</th><th>result</th></tr>\n";
+    std::string body = "<table class=\"matrix class\">\n<tr><th>" + translated("student") + "</th><th>" + translated("work") +
+                       "</th><th>" + translated("method") + "</th><th>" + translated("variant") + "</th><th>" +
+                       translated("gap to the optimum") + "</th><th>" + translated("result") + "</th></tr>\n";
     for (const StudentOutcome& student : students) {
         std::string name = escapedHtml(shownStudent(student));
         if (!student.noWork.empty()) {
@@ -524,7 +528,7 @@ std::string classPage(const std::vector<StudentOutcome>& students) {
         }
     }
     body += "</table>\n";
-    return htmlDocument("Check of the group", body, "en",
+    return htmlDocument(translated("Check of the group"), body, pageLanguage(),
                         "table.class td, table.class th { text-align: left; }\n tr.right td { background: #dff0d8; }\n"
                         "tr.mistakes td { background: #fcf8e3; }\n tr.unreadable td, tr.no-work td { background: #f2dede; }\n"
                         "tr.same-work td:last-child { font-weight: bold; }\n");
@@ -589,8 +593,8 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
         for (const std::string& directory : request.studentDirectories)
             if (!names.insert(studentName(directory)).second)
                 throw Failure(failure::IllegalFunctionCall,
-                              shownName(directory) + ": a second student directory named " +
-                                  shownName(studentName(directory)) + "; their pages would be one");
+                              filled(translated("{1}: a second student directory named {2}; their pages would be one"),
+                                     {shownName(directory), shownName(studentName(directory))}));
         // Another file in the way of the table stops the command before anything is written.
         prepareOutputDirectory(request.outDirectory, {{"class.html", "", pageStart}, {"class.csv", "", classCsvStart}});
         std::vector<StudentOutcome> students;
@@ -604,7 +608,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             } catch (const Failure& failure) {
                 students.push_back(uncheckedStudent(directory, failureText(failure)));
             } catch (const std::bad_alloc&) {
-                students.push_back(uncheckedStudent(directory, "the work takes more memory than there is"));
+                students.push_back(uncheckedStudent(directory, translated("the work takes more memory than there is")));
             }
             placeStudentPages(request.outDirectory, students.back(), pageNames);
         }
@@ -620,9 +624,11 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             unreadable += student.unreadable();
         }
         int mistaken = static_cast<int>(students.size()) - right - unreadable;
-        out += "\n" + std::to_string(students.size()) + (students.size() == 1 ? " student: " : " students: ") + std::to_string(right) + " right, " +
-               std::to_string(mistaken) + " with mistakes, " + std::to_string(unreadable) +
-               " unreadable or without work; the table is " + (fs::path(request.outDirectory) / "class.html").string() + "\n";
+        out += "\n" + filled(translatedCount("{1} student: {2} right, {3} with mistakes, {4} unreadable or without work; the table is {5}\n",
+                                             "{1} students: {2} right, {3} with mistakes, {4} unreadable or without work; the table is {5}\n",
+                                             students.size()),
+                             {std::to_string(students.size()), std::to_string(right), std::to_string(mistaken),
+                              std::to_string(unreadable), (fs::path(request.outDirectory) / "class.html").string()});
         return unreadable > 0 ? 2 : mistaken > 0 ? 1 : 0;
     } catch (const Failure& failure) {
         errors += "korav-check: " + shownName(failureText(failure)) + "\n";

@@ -9,14 +9,15 @@
 #include "check/core/shown/sd_summary.h"
 #include "check/core/shown/work_summary.h"
 #include "dpm/core/work_file.h"
+#include "translation/translated.h"
 
 namespace korav {
 
 using namespace literals;
 
-const FileKind workFileKind{"work file the programs write", largestWorkFile};
-const FileKind dpReportKind{"dynamic-programming report the programs write", largestDpReport};
-const FileKind sdReportKind{"steepest-descent report the check redoes", largestSdReport};
+const FileKind workFileKind{translatable("work file the programs write"), largestWorkFile};
+const FileKind dpReportKind{translatable("dynamic-programming report the programs write"), largestDpReport};
+const FileKind sdReportKind{translatable("steepest-descent report the check redoes"), largestSdReport};
 
 std::string fileHead(const std::string& name) {
     InputFile file(name, {"file", std::numeric_limits<long long>::max()});
@@ -67,7 +68,7 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
         if (textIsDpReport || !secondIsDpReport || isSdReport(text))
             throw Failure(failure::IllegalFunctionCall,
                           shownName(fileName) + ", " + shownName(*secondFileName) +
-                              ": two files are a work file and the dynamic-programming report of its run");
+                              translated(": two files are a work file and the dynamic-programming report of its run"));
         dpReport = readDpReport(fileText(reportName, dpReportKind), shownName(reportName));
     }
     // The work file beside a report, or named by limits, is read as one even when it does not
@@ -91,10 +92,10 @@ FileCheck checkFiles(const std::string& fileName, const std::optional<std::strin
     }
     if (textIsDpReport)
         throw Failure(failure::DeviceIoError,
-                      shownName(fileName) + ": a dynamic-programming report; check the work file korav.dat instead");
+                      shownName(fileName) + translated(": a dynamic-programming report; check the work file korav.dat instead"));
     if (limitsGiven)
         throw Failure(failure::IllegalFunctionCall,
-                      shownName(fileName) + ": a steepest-descent report; --cost-limit and --weight-limit belong to a work file");
+                      shownName(fileName) + translated(": a steepest-descent report; --cost-limit and --weight-limit belong to a work file"));
     InputFile in(fileName, sdReportKind);
     SdReportData report = readSdReport(in.stream(), shownName(fileName));
     SdCheck check = checkSdReport(report, in.stream(), withPage ? pageStepTableLines : 0);

@@ -18,6 +18,7 @@
 #include "check/core/shown/sd_summary.h"
 #include "check/core/shown/text_numbers.h"
 #include "check/core/shown/work_summary.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -242,7 +243,7 @@ std::vector<RosterEntry> readRoster(const std::string& text, const std::string& 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int line = static_cast<int>(i) + 1;
         const std::string& entryLine = lines[i];
-        if (!isNameText(entryLine, true)) failAtLine(failure::DeviceIoError, fileName, line, "no UTF-8 text of names");
+        if (!isNameText(entryLine, true)) failAtLine(failure::DeviceIoError, fileName, line, translated("no UTF-8 text of names"));
         std::size_t separator = entryLine.find('\t');
         auto trimmed = [](std::string part) {
             part.erase(0, part.find_first_not_of(" \t"));
@@ -252,18 +253,18 @@ std::vector<RosterEntry> readRoster(const std::string& text, const std::string& 
         RosterEntry entry{trimmed(entryLine.substr(0, separator)),
                           separator == std::string::npos ? "" : trimmed(entryLine.substr(separator + 1))};
         if (entry.student.empty()) {
-            if (!entry.directory.empty()) failAtLine(failure::DeviceIoError, fileName, line, "a directory without its student");
+            if (!entry.directory.empty()) failAtLine(failure::DeviceIoError, fileName, line, translated("a directory without its student"));
             continue;
         }
         if (entry.directory.find('/') != std::string::npos)
-            failAtLine(failure::DeviceIoError, fileName, line, "a directory is named without \"/\"");
+            failAtLine(failure::DeviceIoError, fileName, line, translated("a directory is named without \"/\""));
         std::string known = entry.directory.empty() ? entry.student : entry.directory;
         if (!seen.insert(known).second)
             failAtLine(failure::DeviceIoError, fileName, line,
-                       "a second student named " + known + "; give each their directory after a tab");
+                       filled(translated("a second student named {1}; give each their directory after a tab"), {known}));
         roster.push_back(std::move(entry));
     }
-    if (roster.empty()) failAtLine(failure::DeviceIoError, fileName, 1, "no student on the roster");
+    if (roster.empty()) failAtLine(failure::DeviceIoError, fileName, 1, translated("no student on the roster"));
     return roster;
 }
 
@@ -312,9 +313,9 @@ std::vector<LabVariant> makeVariants(const VariantsRequest& request) {
     }
     if (static_cast<int>(made.size()) < request.count) {
         const int most = request.method == LabMethod::DynamicProgramming ? 6 : 5;
-        refuse("the ranges give only " + std::to_string(made.size()) + " variants of distinct data and answers, not " +
-               std::to_string(request.count) + "; ask for fewer" +
-               (request.mostSubsystems < most ? " or allow more subsystems (--subsystems " +
+        refuse(filled(translated("the ranges give only {1} variants of distinct data and answers, not {2}; ask for fewer"),
+                      {std::to_string(made.size()), std::to_string(request.count)}) +
+               (request.mostSubsystems < most ? translated(" or allow more subsystems (--subsystems ") +
                                                     std::to_string(request.fewestSubsystems) + "-" + std::to_string(most) + ")"
                                               : std::string()));
     }
@@ -357,7 +358,7 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
     std::size_t columns = names.size();
     if (lines.empty() || columns < 13 || header.rfind(lines.front(), 0) != 0 ||
         (lines.front().size() < header.size() && header[lines.front().size()] != ','))
-        failAtLine(failure::DeviceIoError, fileName, 1, "no table of korav-check variants (its first line is not the header)");
+        failAtLine(failure::DeviceIoError, fileName, 1, translated("no table of korav-check variants (its first line is not the header)"));
     // The roster's columns by their names, wherever the header puts them.
     auto columnOf = [&](const std::string& name) {
         return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -371,22 +372,22 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
         int line = static_cast<int>(i) + 1;
         if (lines[i].size() > longestVariantsCsvLine)
             failAtLine(failure::DeviceIoError, fileName, line,
-                       "longer than any line korav-check writes (at most " + std::to_string(longestVariantsCsvLine) +
-                           " characters)");
+                       filled(translated("longer than any line korav-check writes (at most {1} characters)"),
+                              {std::to_string(longestVariantsCsvLine)}));
         std::vector<std::string> fields = csvFields(lines[i]);
         if (fields.size() != columns)
-            failAtLine(failure::DeviceIoError, fileName, line, "not the " + std::to_string(columns) + " fields of a variant");
+            failAtLine(failure::DeviceIoError, fileName, line, filled(translated("not the {1} fields of a variant"), {std::to_string(columns)}));
         try {
             // Every value by the rule --solve reads it with, named as the column names it.
             Variant data;
-            auto number = [&](const std::string& field, const char* what,
+            auto number = [&](const std::string& field, const std::string& what,
                               std::optional<std::string> (*refusal)(float)) -> std::optional<float> {
                 if (field.empty()) return std::nullopt;
                 return ruledNumber(field, what, refusal);
             };
-            data.costLimit = number(fields[3], "the cost limit", positiveRefusal);
-            data.weightLimit = number(fields[4], "the weight limit", positiveRefusal);
-            data.requiredReliability = number(fields[5], "the required reliability", requiredReliabilityRefusal);
+            data.costLimit = number(fields[3], translated("the cost limit"), positiveRefusal);
+            data.weightLimit = number(fields[4], translated("the weight limit"), positiveRefusal);
+            data.requiredReliability = number(fields[5], translated("the required reliability"), requiredReliabilityRefusal);
             std::string element;
             for (std::size_t at = 0; at <= fields[6].size(); ++at) {
                 if (at < fields[6].size() && fields[6][at] != ' ') {
@@ -397,18 +398,18 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
                 }
             }
             bool both = fields[1] == "both", dp = both || fields[1] == "dpm";
-            if (!dp && fields[1] != "sdm") refuse("the method is dpm, sdm or both, not \"" + fields[1] + "\"");
-            if (both && !data.costLimit) refuse("a variant of both methods has its cost limit");
+            if (!dp && fields[1] != "sdm") refuse(filled(translated("the method is dpm, sdm or both, not \"{1}\""), {fields[1]}));
+            if (both && !data.costLimit) refuse(translated("a variant of both methods has its cost limit"));
             if (data.elements.size() < 3 || data.elements.size() > (dp && !both ? 6u : 5u))
-                refuse("a variant has 3 to 6 subsystems (3 to 5 elements)");
+                refuse(translated("a variant has 3 to 6 subsystems (3 to 5 elements)"));
             bool limited = data.costLimit || data.weightLimit;
             if (dp ? (!limited || data.requiredReliability || fields[2] != "reliability")
                    : (data.requiredReliability ? fields[2] != "cost" || limited
                                                : fields[2] != "reliability" || !data.costLimit || data.weightLimit))
-                refuse("the task and its limits do not go together");
+                refuse(translated("the task and its limits do not go together"));
             if (dp)
                 for (const VariantElement& e : data.elements)
-                    if (!e.weight) refuse("every element of a dynamic-programming variant has its weight");
+                    if (!e.weight) refuse(translated("every element of a dynamic-programming variant has its weight"));
             // A limit that not even one element of each subsystem fits leaves nothing to work.
             long double leastCost = 0, leastWeight = 0;
             for (const VariantElement& e : data.elements) {
@@ -416,26 +417,26 @@ std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::stri
                 leastWeight += e.weight.value_or(0);
             }
             if (data.costLimit && *data.costLimit < leastCost)
-                refuse("the cost limit \"" + fields[3] + "\" is below " + shortNumber(static_cast<float>(leastCost)) +
-                       ", the cost of one element of each subsystem");
+                refuse(filled(translated("the cost limit \"{1}\" is below {2}, the cost of one element of each subsystem"),
+                              {fields[3], shortNumber(static_cast<float>(leastCost))}));
             if (data.weightLimit && *data.weightLimit < leastWeight)
-                refuse("the weight limit \"" + fields[4] + "\" is below " + shortNumber(static_cast<float>(leastWeight)) +
-                       ", the weight of one element of each subsystem");
+                refuse(filled(translated("the weight limit \"{1}\" is below {2}, the weight of one element of each subsystem"),
+                              {fields[4], shortNumber(static_cast<float>(leastWeight))}));
             std::optional<int> variantNumber = wholeNumberWithin(fields[0], 1, 32767);
-            if (!variantNumber) refuse("\"" + fields[0] + "\" is no variant number");
+            if (!variantNumber) refuse(filled(translated("\"{1}\" is no variant number"), {fields[0]}));
             if (auto seen = numberLines.find(*variantNumber); seen != numberLines.end())
-                refuse("variant " + fields[0] + " a second time (line " + std::to_string(seen->second) + ")");
+                refuse(filled(translated("variant {1} a second time (line {2})"), {fields[0], std::to_string(seen->second)}));
             LabVariant v = solveLabVariant(both ? LabMethod::Both : dp ? LabMethod::DynamicProgramming : LabMethod::SteepestDescent, data);
             v.number = *variantNumber;
             if (studentColumn < columns) v.assignedTo.student = fields[studentColumn];
             if (directoryColumn < columns) v.assignedTo.directory = fields[directoryColumn];
             if (!isNameText(v.assignedTo.student, false) || !isNameText(v.assignedTo.directory, false))
-                refuse("the student or the directory is no UTF-8 text of names");
+                refuse(translated("the student or the directory is no UTF-8 text of names"));
             std::string same = joined(dataFields(v));
             if (auto seen = dataLines.find(same); seen != dataLines.end())
-                refuse("the data of variant " + std::to_string(variants[static_cast<std::size_t>(seen->second)].number) +
-                       " (line " + std::to_string(numberLines[variants[static_cast<std::size_t>(seen->second)].number]) +
-                       ") a second time");
+                refuse(filled(translated("the data of variant {1} (line {2}) a second time"),
+                              {std::to_string(variants[static_cast<std::size_t>(seen->second)].number),
+                               std::to_string(numberLines[variants[static_cast<std::size_t>(seen->second)].number])}));
             numberLines[v.number] = line;
             dataLines[same] = static_cast<int>(variants.size());
             variants.push_back(std::move(v));
@@ -573,50 +574,52 @@ std::string descentRowCells(const std::string& label, const DescentRow& row, con
 // Both answers of a variant of both methods, the exact optimum and the gaps of both.
 std::string bothMethodsKey(const LabVariant& v) {
     const LabVariant& descent = *v.descentPart;
-    std::string dp = "dynamic programming, cells (row, column) as on the stage screen:\n" + keyStageLines(v.key);
-    if (v.answer) dp += allocationLine("element counts: ", *v.answer, true, true);
+    std::string dp = translated("dynamic programming, cells (row, column) as on the stage screen:\n") + keyStageLines(v.key);
+    if (v.answer) dp += allocationLine(translated("element counts: "), *v.answer, true, true);
     std::string out = "<pre>" + escapedHtml(solveCommand(v) + "\n\n" + dp) + "</pre>\n";
-    out += "<p>steepest descent, task 2 (cost limit " + shortNumber(*v.data.costLimit) + "):</p>\n"
-           "<table class=\"descent\">\n<tr><th></th><th>step</th><th>element counts</th><th>reliability</th><th>cost</th></tr>\n";
+    out += "<p>" + filled(translated("steepest descent, task 2 (cost limit {1}):"), {shortNumber(*v.data.costLimit)}) +
+           "</p>\n<table class=\"descent\">\n<tr><th></th><th>" + translated("step") + "</th><th>" + translated("element counts") +
+           "</th><th>" + translated("reliability") + "</th><th>" + translated("cost") + "</th></tr>\n";
     const SdRun& run = descent.key.descent;
-    if (!run.rows.empty()) out += descentRowCells("last row", run.rows.back(), run.elementsAt(run.rows.size() - 1));
+    if (!run.rows.empty()) out += descentRowCells(translated("last row"), run.rows.back(), run.elementsAt(run.rows.size() - 1));
     if (descent.key.descentBestRow)
-        out += descentRowCells("best row", *descent.key.descentBestRow, descent.key.descentBestRow->allocation.elements);
+        out += descentRowCells(translated("best row"), *descent.key.descentBestRow, descent.key.descentBestRow->allocation.elements);
     out += "</table>\n";
     std::string answers;
-    if (v.key.optimum) answers += allocationLine("optimum:        ", *v.key.optimum, true, true);
-    if (v.key.optimum && v.answer) answers += "dynamic programming " + reliabilityGapLine(*v.key.optimum, *v.answer);
+    if (v.key.optimum) answers += allocationLine(translated("optimum:        "), *v.key.optimum, true, true);
+    if (v.key.optimum && v.answer) answers += translated("dynamic programming ") + reliabilityGapLine(*v.key.optimum, *v.answer);
     // Under a weight limit the descent's optimum is that of the cost limit alone.
     if (descent.key.optimum && v.data.weightLimit)
-        answers += allocationLine("optimum within the cost limit alone: ", *descent.key.optimum, true, false);
+        answers += allocationLine(translated("optimum within the cost limit alone: "), *descent.key.optimum, true, false);
     std::string descentGap =
         sdGapText(*descent.key.descentTask, SdAnswer{descent.key.front, descent.key.optimum, descent.key.descentBestRow});
-    if (!descentGap.empty()) answers += "steepest descent reliability gap: " + descentGap + "\n";
+    if (!descentGap.empty()) answers += filled(translated("steepest descent reliability gap: {1}\n"), {descentGap});
     return out + "<pre>" + escapedHtml(answers) + "</pre>\n";
 }
 
 std::string keySection(const LabVariant& v) {
     if (v.method == LabMethod::Both)
-        return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
-               std::to_string(v.number) + " (both methods)" +
+        return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>" +
+               filled(translated("Variant {1} (both methods)"), {std::to_string(v.number)}) +
                (v.assignedTo.student.empty() ? "" : ", " + escapedHtml(v.assignedTo.student)) + "</h2>\n" +
                bothMethodsKey(v) + "</section>\n";
     bool dp = v.method == LabMethod::DynamicProgramming;
     std::string lines = solveCommand(v) + "\n\n";
     if (dp) {
-        lines += "cells (row, column) as on the stage screen:\n" + keyStageLines(v.key);
-        if (v.answer) lines += allocationLine("element counts: ", *v.answer, true, true);
+        lines += translated("cells (row, column) as on the stage screen:\n") + keyStageLines(v.key);
+        if (v.answer) lines += allocationLine(translated("element counts: "), *v.answer, true, true);
         if (v.key.optimum) {
-            lines += allocationLine("optimum:        ", *v.key.optimum, true, true);
+            lines += allocationLine(translated("optimum:        "), *v.key.optimum, true, true);
             if (v.answer) lines += reliabilityGapLine(*v.key.optimum, *v.answer);
         }
     } else {
-        lines += "last row of the step table: " + v.lastRowLine + "\n";
+        lines += translated("last row of the step table: ") + v.lastRowLine + "\n";
         SdTask task = *v.key.descentTask;
         lines += sdAnswerLines(task, SdAnswer{v.key.front, v.key.optimum, v.key.descentBestRow});
     }
-    return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>Variant " +
-           std::to_string(v.number) + (dp ? " (dynamic programming)" : " (steepest descent)") +
+    return "<section class=\"key\" id=\"variant-" + std::to_string(v.number) + "\">\n<h2>" +
+           filled(dp ? translated("Variant {1} (dynamic programming)") : translated("Variant {1} (steepest descent)"),
+                  {std::to_string(v.number)}) +
            (v.assignedTo.student.empty() ? "" : ", " + escapedHtml(v.assignedTo.student)) + "</h2>\n<pre>" +
            escapedHtml(lines) + "</pre>\n</section>\n";
 }
@@ -632,7 +635,7 @@ std::string worksheetPage(const std::vector<LabVariant>& variants) {
 std::string keyPage(const std::vector<LabVariant>& variants) {
     std::string body;
     for (const LabVariant& v : variants) body += keySection(v);
-    return htmlDocument("Answer key of the variants", body, "en",
+    return htmlDocument(translated("Answer key of the variants"), body, pageLanguage(),
                         "section.key pre { background: #f4f4f4; padding: 0.6em; }\n"
                         "table.descent { border-collapse: collapse; }\n"
                         "table.descent td, table.descent th { border: 1px solid #888; padding: 2px 8px; text-align: right; }\n"
@@ -654,8 +657,8 @@ void requireNoOtherSet(const VariantsRequest& request, const std::string& csv) {
                                      [](const std::string& line) { return !line.empty(); });
     if (holdsVariants && fileText(existing, variantsCsvKind) != csv)
         throw Failure(failure::PathFileAccessError,
-                      request.outDirectory + ": holds another set of variants (its variants.csv); nothing is written. "
-                                             "Give --replace to replace that set, or another --out");
+                      request.outDirectory + translated(": holds another set of variants (its variants.csv); nothing is written. "
+                                                        "Give --replace to replace that set, or another --out"));
 }
 
 }  // namespace
@@ -669,9 +672,11 @@ int runVariantsCommand(const VariantsRequest& request, std::string& out, std::st
                          {{"variants.html", worksheetPage(variants), pageStart},
                           {"key.html", keyPage(variants), pageStart, Readers::OwnerOnly},
                           {"variants.csv", variantsCsv(variants), variantsCsvStart, Readers::OwnerOnly}});
-        if (!request.roster.empty()) out += "one variant for each of the " + std::to_string(variants.size()) + " students of the roster\n";
-        out += std::to_string(variants.size()) + " variants in " + request.outDirectory +
-               ": variants.html (the worksheet, one variant a page), key.html (the answers), variants.csv\n";
+        if (!request.roster.empty())
+            out += filled(translated("one variant for each of the {1} students of the roster\n"), {std::to_string(variants.size())});
+        out += filled(translated("{1} variants in {2}: variants.html (the worksheet, one variant a page), key.html (the answers), "
+                                 "variants.csv\n"),
+                      {std::to_string(variants.size()), request.outDirectory});
         return 0;
     } catch (const Failure& failure) {
         errors += "korav-check: " + failureText(failure) + "\n";

@@ -10,6 +10,7 @@
 
 #include "check/core/lab/answer_key.h"
 #include "check/core/reading/input_file.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -62,7 +63,7 @@ bool byDynamicProgramming(const LabVariant& v);
 // directory their work comes in. Failure 57 naming the file and the line.
 std::vector<RosterEntry> readRoster(const std::string& text, const std::string& fileName);
 // A roster is read whole: 999 students with room for long names.
-inline constexpr FileKind rosterKind{"roster korav-check takes", 999LL * 1024};
+inline constexpr FileKind rosterKind{translatable("roster korav-check takes"), 999LL * 1024};
 
 // The key of the data and everything the worksheet, the key page and the check of a student
 // need of it.
@@ -79,7 +80,7 @@ std::string variantsCsv(const std::vector<LabVariant>& variants);
 // The largest variants.csv korav-check writes, with room to spare: 999 variants of lines far
 // shorter than 1024 characters.
 inline constexpr std::size_t longestVariantsCsvLine = 1024;
-inline constexpr FileKind variantsCsvKind{"variants.csv korav-check writes", 1000LL * longestVariantsCsvLine};
+inline constexpr FileKind variantsCsvKind{translatable("variants.csv korav-check writes"), 1000LL * longestVariantsCsvLine};
 // The variants of a variants.csv (solved again); failure 57 naming the file and the line.
 std::vector<LabVariant> readVariantsCsv(const std::string& text, const std::string& fileName);
 

@@ -10,13 +10,14 @@
 #include "base/failure.h"
 #include "check/core/optimum/search_estimate.h"
 #include "check/core/reading/exact_numbers.h"
+#include "translation/translated.h"
 
 namespace korav {
 
 namespace {
 
 [[noreturn]] void refuseSearch(const std::string& why) {
-    throw Failure(failure::OutOfMemory, "the exact search is refused: " + why);
+    throw Failure(failure::OutOfMemory, translated("the exact search is refused: ") + why);
 }
 
 std::string counted(std::size_t count) {
@@ -162,7 +163,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
     for (std::size_t k = 0; k < count; ++k) {
         tried += front.size() * subsystems[k].size();
         if (tried > maxTriedPoints)
-            refuseSearch("it would try more than " + counted(maxTriedPoints) + " allocations (at subsystem " +
+            refuseSearch(translated("it would try more than ") + counted(maxTriedPoints) + translated(" allocations (at subsystem ") +
                          std::to_string(k + 1) + ")");
         const std::vector<SubsystemOption>& options = subsystems[k];
         const std::vector<long double>& restFirst = order.byWeightFirst ? restWeight : restCost;
@@ -200,8 +201,8 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
             Cursor& c = cursors[heap.back()];
             undominated.offer(c.point);
             if (next.size() > maxFrontSize)
-                refuseSearch("the undominated allocations of the first " + std::to_string(k + 1) +
-                             " subsystems would be more than " + counted(maxFrontSize));
+                refuseSearch(translated("the undominated allocations of the first ") + std::to_string(k + 1) +
+                             translated(" subsystems would be more than ") + counted(maxFrontSize));
             ++c.at;
             if (seek(c))
                 std::push_heap(heap.begin(), heap.end(), later);
@@ -210,7 +211,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
         }
         kept += next.size();
         if (kept > maxFrontPoints)
-            refuseSearch("it would keep more than " + counted(maxFrontPoints) + " undominated allocations (at subsystem " +
+            refuseSearch(translated("it would keep more than ") + counted(maxFrontPoints) + translated(" undominated allocations (at subsystem ") +
                          std::to_string(k + 1) + ")");
         std::vector<FrontStep>& steps = result.steps.emplace_back();
         steps.reserve(next.size());
@@ -268,13 +269,13 @@ namespace {
 struct Units {
     mpz_class scale = 1;
     long double unitScale = 1;
-    Units(const std::vector<const mpq_class*>& values, const mpq_class* limit, const char* what) {
+    Units(const std::vector<const mpq_class*>& values, const mpq_class* limit, const std::string& what) {
         for (const mpq_class* v : values) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), v->get_den().get_mpz_t());
         if (limit) mpz_lcm(scale.get_mpz_t(), scale.get_mpz_t(), limit->get_den().get_mpz_t());
         bool fits = mpz_sizeinbase(scale.get_mpz_t(), 2) <= 63;
         for (const mpq_class* v : values)
             fits = fits && mpz_sizeinbase(mpz_class(v->get_num() * (scale / v->get_den())).get_mpz_t(), 2) <= 63;
-        if (!fits) refuseSearch(std::string("the ") + what + " need more than 63 bits as whole numbers of one decimal unit");
+        if (!fits) refuseSearch(filled(translated("the {1} need more than 63 bits as whole numbers of one decimal unit"), {what}));
         unitScale = nearestLongDouble(scale);
     }
     long double of(const mpq_class& value) const { return nearestLongDouble(value * scale); }
@@ -334,8 +335,8 @@ ExactOptimum exactOptimum(const ExactTask& task, std::optional<long double> reac
     std::size_t count = task.elements.size();
     std::vector<const mpq_class*> costs, weights;
     for (const ExactElement& e : task.elements) costs.push_back(&e.cost), weights.push_back(&e.weight);
-    Units costUnits(costs, task.costLimit ? &*task.costLimit : nullptr, "costs"),
-        weightUnits(weights, task.weightLimit ? &*task.weightLimit : nullptr, "weights");
+    Units costUnits(costs, task.costLimit ? &*task.costLimit : nullptr, translated("costs")),
+        weightUnits(weights, task.weightLimit ? &*task.weightLimit : nullptr, translated("weights"));
     std::vector<long double> unitCost, unitWeight, failure;
     long double leastCost = 0, leastWeight = 0;
     for (const ExactElement& e : task.elements) {
@@ -364,8 +365,8 @@ ExactOptimum exactOptimum(const ExactTask& task, std::optional<long double> reac
             long double c = unitCost[k], w = unitWeight[k], worst = 0;
             for (long m = 1; m * c <= costRoom - (leastCost - c) && m * w <= weightRoom - (leastWeight - w); ++m) {
                 if (o.size() == maxSubsystemOptions)
-                    refuseSearch("subsystem " + std::to_string(k + 1) + " would be tried with more than " +
-                                 counted(maxSubsystemOptions) + " element counts within the limit");
+                    refuseSearch(translated("subsystem ") + std::to_string(k + 1) + translated(" would be tried with more than ") +
+                                 counted(maxSubsystemOptions) + translated(" element counts within the limit"));
                 long double r = subsystemReliability(failure[k], m);
                 o.push_back({static_cast<int>(m), c * m, w * m, r});
                 worst = std::max(worst, reliabilityError(m, r));
@@ -375,7 +376,7 @@ ExactOptimum exactOptimum(const ExactTask& task, std::optional<long double> reac
             error += worst;
         }
         if (dearest >= 0x1p64L || heaviest >= 0x1p64L)
-            refuseSearch("the costs or weights within the limits would sum past 64 bits");
+            refuseSearch(translated("the costs or weights within the limits would sum past 64 bits"));
         long double tolerance = required ? 2 * (error + 1) * LDBL_EPSILON : 0;
         AllocationFront front = undominatedAllocations(options, limits, required ? required : reach, tolerance);
         for (Allocation& a : front.allocations) {

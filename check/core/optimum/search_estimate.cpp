@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -113,9 +114,10 @@ void refuseSearchBeyondBudget(const std::vector<std::vector<SubsystemOption>>& s
     const std::vector<double> tried = estimatedTriedPoints(subsystems, limits, requiredReliability);
     for (std::size_t k = 0; k < tried.size(); ++k)
         if (tried[k] > static_cast<double>(maxTriedPoints))
-            throw Failure(failure::OutOfMemory, "the exact search is refused: it would try more than " +
-                                                    counted(maxTriedPoints) + " allocations (at subsystem " +
-                                                    std::to_string(k + 1) + ")");
+            throw Failure(failure::OutOfMemory,
+                          translated("the exact search is refused: ") +
+                              filled(translated("it would try more than {1} allocations (at subsystem {2})"),
+                                     {counted(maxTriedPoints), std::to_string(k + 1)}));
 }
 
 }  // namespace korav

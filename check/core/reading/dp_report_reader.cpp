@@ -7,6 +7,7 @@
 #include "base/text_pieces.h"
 #include "check/core/reading/value_rules.h"
 #include "check/core/reading/work_file_reader.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -29,37 +30,37 @@ DpReportData readDpReport(const std::string& text, const std::string& fileName) 
     report.fileName = fileName;
     const std::vector<std::string> lines = textLines(text);
     auto fail = [&](int number, int line, const std::string& what) { failAtLine(number, fileName, line, what); };
-    auto number = [&](std::string_view field, int line, const char* what) {
+    auto number = [&](std::string_view field, int line, const std::string& what) {
         if (!field.empty() && field.front() == '%') field.remove_prefix(1);  // a count too wide for its field
         ParsedSingle parsed = parseSingle(field);
-        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, line, std::string(what) + " is not a number");
+        if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, line, std::string(what) + translated(" is not a number"));
         return parsed.value;
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = withoutLeadingBlanks(lines[i]);
         int at = static_cast<int>(i) + 1;
         // A limit the program would not have taken is refused with its value.
-        auto limit = [&](std::string_view field, const char* what) {
+        auto limit = [&](std::string_view field, const std::string& what) {
             float value = number(field, at, what);
             if (auto why = positiveRefusal(value))
                 fail(failure::DeviceIoError, at,
-                     std::string(what) + " \"" + std::string(trimBlanks(field)) + "\" is refused: " + *why);
+                     std::string(what) + " \"" + std::string(trimBlanks(field)) + translated("\" is refused: ") + *why);
             return value;
         };
         if (line.starts_with(costLine)) {
-            report.costLimit = limit(line.substr(costLine.size()), "the cost limit");
+            report.costLimit = limit(line.substr(costLine.size()), translated("the cost limit"));
         } else if (line.starts_with(weightLine)) {
-            report.weightLimit = limit(line.substr(weightLine.size()), "the weight limit");
+            report.weightLimit = limit(line.substr(weightLine.size()), translated("the weight limit"));
         } else if (line.starts_with(countLine)) {
             std::string_view rest = line.substr(countLine.size());
-            float count = number(rest.substr(0, rest.find(elementsWord)), at, "the element count");
-            if (!(count >= 0 && count <= 32767)) fail(failure::DeviceIoError, at, "the element count is out of range");
+            float count = number(rest.substr(0, rest.find(elementsWord)), at, translated("the element count"));
+            if (!(count >= 0 && count <= 32767)) fail(failure::DeviceIoError, at, translated("the element count is out of range"));
             report.elementCounts.push_back(toInteger16(count));
         }
     }
     int end = static_cast<int>(lines.size()) + 1;
-    if (!report.costLimit && !report.weightLimit) fail(failure::InputPastEnd, end, "no limits in the report");
-    if (report.elementCounts.empty()) fail(failure::InputPastEnd, end, "no element counts in the report");
+    if (!report.costLimit && !report.weightLimit) fail(failure::InputPastEnd, end, translated("no limits in the report"));
+    if (report.elementCounts.empty()) fail(failure::InputPastEnd, end, translated("no element counts in the report"));
     return report;
 }
 

@@ -8,19 +8,20 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "translation/translated.h"
 
 namespace korav {
 
 namespace {
 
-std::string megabytes(long long bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB"; }
+std::string megabytes(long long bytes) { return filled(translated("{1} MiB"), {std::to_string((bytes + (1 << 20) - 1) >> 20)}); }
 
-const char* typeName(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "no regular file";
+std::string typeName(mode_t mode) {
+    if (S_ISFIFO(mode)) return translated("a FIFO");
+    if (S_ISCHR(mode)) return translated("a character device");
+    if (S_ISBLK(mode)) return translated("a block device");
+    if (S_ISSOCK(mode)) return translated("a socket");
+    return translated("no regular file");
 }
 
 }  // namespace
@@ -31,27 +32,27 @@ InputFile::InputFile(const std::string& path, const FileKind& kind) : name_(show
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor_ < 0) {
         int error = errno;
-        if (error == EISDIR) throw Failure(failure::PathFileAccessError, name + ": cannot be read (a directory)");
-        throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(error) + ")");
+        if (error == EISDIR) throw Failure(failure::PathFileAccessError, name + translated(": cannot be read (a directory)"));
+        throw Failure(failure::FileNotFound, name + translated(": cannot be read (") + std::strerror(error) + ")");
     }
     struct stat status {};
     if (::fstat(descriptor_, &status) != 0) {
         int error = errno;
         ::close(descriptor_);
-        throw Failure(failure::FileNotFound, name + ": cannot be read (" + std::strerror(error) + ")");
+        throw Failure(failure::FileNotFound, name + translated(": cannot be read (") + std::strerror(error) + ")");
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor_);
         throw Failure(failure::PathFileAccessError,
-                      name + ": cannot be read (" + (S_ISDIR(status.st_mode) ? std::string("a directory")
-                                                                  : std::string(typeName(status.st_mode)) + ", not a file") +
-                          ")");
+                      S_ISDIR(status.st_mode) ? name + translated(": cannot be read (a directory)")
+                                              : name + filled(translated(": cannot be read ({1}, not a file)"), {typeName(status.st_mode)}));
     }
     size_ = static_cast<long long>(status.st_size);
     if (size_ > kind.largest) {
         ::close(descriptor_);
-        throw Failure(failure::DeviceIoError, name + ": " + std::to_string(size_) + " bytes, larger than any " + kind.what +
-                                                  " (at most " + megabytes(kind.largest) + ")");
+        throw Failure(failure::DeviceIoError,
+                      name + filled(translated(": {1} bytes, larger than any {2} (at most {3})"),
+                                    {std::to_string(size_), translated(kind.what), megabytes(kind.largest)}));
     }
     buffer_ = std::make_unique<Buffer>(descriptor_, size_);
     stream_.rdbuf(buffer_.get());

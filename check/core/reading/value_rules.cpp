@@ -4,42 +4,43 @@
 
 #include "base/failure.h"
 #include "base/number_format.h"
+#include "translation/translated.h"
 
 namespace korav {
 
 std::optional<std::string> reliabilityRefusal(float reliability) {
     if (reliability > 0 && reliability < 1) return std::nullopt;
-    return "a reliability must lie above 0 and below 1";
+    return translated("a reliability must lie above 0 and below 1");
 }
 
 std::optional<std::string> descentReliabilityRefusal(float reliability) {
     if (reliability > 0 && reliability <= 1) return std::nullopt;
-    return "a reliability must lie above 0 and at most 1";
+    return translated("a reliability must lie above 0 and at most 1");
 }
 
 std::optional<std::string> failureProbabilityRefusal(float failureProbability) {
     if (failureProbability > 0 && failureProbability < 1) return std::nullopt;
-    return "a failure probability must lie above 0 and below 1";
+    return translated("a failure probability must lie above 0 and below 1");
 }
 
 std::optional<std::string> subsystemFailureRefusal(float failureProbability) {
     if (failureProbability >= 0 && failureProbability < 1) return std::nullopt;
-    return "a failure probability must lie from 0 up to below 1";
+    return translated("a failure probability must lie from 0 up to below 1");
 }
 
 std::optional<std::string> notNegativeRefusal(float value) {
     if (value >= 0 && value <= std::numeric_limits<float>::max()) return std::nullopt;
-    return "it must be a number not below 0";
+    return translated("it must be a number not below 0");
 }
 
 std::optional<std::string> positiveRefusal(float value) {
     if (value > 0 && value <= std::numeric_limits<float>::max()) return std::nullopt;
-    return "it must be a number above 0";
+    return translated("it must be a number above 0");
 }
 
 std::optional<std::string> requiredReliabilityRefusal(float requiredReliability) {
     if (requiredReliability > 0 && requiredReliability < 1) return std::nullopt;
-    return "a required reliability must lie above 0 and below 1 as a single";
+    return translated("a required reliability must lie above 0 and below 1 as a single");
 }
 
 std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int most) {
@@ -51,9 +52,9 @@ std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int mo
 float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
     ParsedSingle parsed = parseSingle(text);
     if (parsed.status != ParseStatus::Ok)
-        throw Failure(failure::IllegalFunctionCall, what + " must be a number: \"" + text + "\"");
+        throw Failure(failure::IllegalFunctionCall, what + translated(" must be a number: \"") + text + "\"");
     if (auto why = refusal(parsed.value))
-        throw Failure(failure::IllegalFunctionCall, what + " \"" + text + "\" is refused: " + *why);
+        throw Failure(failure::IllegalFunctionCall, what + " \"" + text + translated("\" is refused: ") + *why);
     return parsed.value;
 }
 

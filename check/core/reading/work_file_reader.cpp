@@ -11,6 +11,7 @@
 #include "check/core/reading/line_reader.h"
 #include "check/core/reading/value_rules.h"
 #include "dpm/core/work_file.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -34,7 +35,7 @@ std::string_view withoutLeadingBlanks(std::string_view line) {
 }
 
 void failAtLine(int failureNumber, const std::string& fileName, int line, const std::string& what) {
-    throw Failure(failureNumber, fileName + ", line " + std::to_string(line) + ": " + what);
+    throw Failure(failureNumber, fileName + translated(", line ") + std::to_string(line) + ": " + what);
 }
 
 std::string shownLine(std::string_view line) {
@@ -85,7 +86,7 @@ public:
         float value = number([&] { return expecting; });
         if (value < 1 || value > maxTableRows || std::floor(value) != value)
             fail(failure::DeviceIoError, line,
-                 expecting + " must be a whole number from 1 to " + std::to_string(maxTableRows));
+                 expecting + translated(" must be a whole number from 1 to ") + std::to_string(maxTableRows));
         return toInteger16(value);
     }
 
@@ -93,18 +94,18 @@ private:
     template <typename Describe, typename Read>
     auto read(Describe describe, Read readItem) {
         int line = nextLine();
-        if (atEnd()) fail(failure::InputPastEnd, line, "the file ends where " + describe() + " should stand");
+        if (atEnd()) fail(failure::InputPastEnd, line, filled(translated("the file ends where {1} should stand"), {describe()}));
         ++delivered_;
         const std::string& text = blanksAhead_ > 0 ? (--blanksAhead_, noText_) : (textAhead_ = false, ahead_);
         if (holdsMoreThanOneItem(text))
-            fail(failure::DeviceIoError, line, "more than one item on the line (" + describe() + ")");
+            fail(failure::DeviceIoError, line, translated("more than one item on the line (") + describe() + ")");
         RecordReader reader(text, std::string());
         try {
             return readItem(reader);
         } catch (const Failure& failure) {
             if (failure.number() == failure::InputPastEnd)
-                fail(failure::DeviceIoError, line, "empty line, " + describe() + " expected");
-            fail(failure::DeviceIoError, line, describe() + " expected, found " + shownLine(text));
+                fail(failure::DeviceIoError, line, filled(translated("empty line, {1} expected"), {describe()}));
+            fail(failure::DeviceIoError, line, describe() + translated(" expected, found ") + shownLine(text));
         }
     }
 
@@ -152,18 +153,18 @@ enum class RowKind { Subsystem, Sum };
 template <typename Describe>
 TableRow readRow(WorkFileLines& lines, Describe what, RowKind kind) {
     TableRow row;
-    auto ruled = [&](const char* quantity, auto refusal) {
+    auto ruled = [&](const std::string& quantity, auto refusal) {
         int line = lines.nextLine();
         float value = lines.number([&] { return quantity + what(); });
         if (auto why = refusal(value))
             lines.fail(failure::DeviceIoError, line,
-                       quantity + what() + " (" + recordNumber(value) + ") is refused: " + *why);
+                       quantity + what() + " (" + recordNumber(value) + translated(") is refused: ") + *why);
         return value;
     };
-    row.cost = ruled("the cost of ", notNegativeRefusal);
-    row.weight = ruled("the weight of ", notNegativeRefusal);
-    row.failureProbability = kind == RowKind::Subsystem ? ruled("the failure probability of ", subsystemFailureRefusal)
-                                                        : ruled("the failure probability of ", notNegativeRefusal);
+    row.cost = ruled(translated("the cost of "), notNegativeRefusal);
+    row.weight = ruled(translated("the weight of "), notNegativeRefusal);
+    row.failureProbability = kind == RowKind::Subsystem ? ruled(translated("the failure probability of "), subsystemFailureRefusal)
+                                                        : ruled(translated("the failure probability of "), notNegativeRefusal);
     return row;
 }
 
@@ -184,45 +185,45 @@ WorkFile readWorkFile(std::istream& in, const std::string& fileName) {
         if (marker == bestRecordMarker) {
             if (file.stages.size() < 2)
                 lines.fail(failure::DeviceIoError, markerLine,
-                           "the final choice after " + std::to_string(file.stages.size()) +
-                               " stage record(s); a work file of 3 to 6 subsystems has 2 to 5");
+                           filled(translated("the final choice after {1} stage record(s); a work file of 3 to 6 subsystems has 2 to 5"),
+                                  {std::to_string(file.stages.size())}));
             file.finalChoiceLine = markerLine;
-            file.finalChoice = readRow(lines, [] { return std::string("the final choice"); }, RowKind::Sum);
-            if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), "text after the final choice");
+            file.finalChoice = readRow(lines, [] { return std::string(translated("the final choice")); }, RowKind::Sum);
+            if (!lines.atEnd()) lines.fail(failure::DeviceIoError, lines.nextLine(), translated("text after the final choice"));
             return file;
         }
         if (marker != stageRecordMarker)
-            lines.fail(failure::DeviceIoError, markerLine, recordMarkers() + " expected, found " + shownLine(marker));
+            lines.fail(failure::DeviceIoError, markerLine, recordMarkers() + translated(" expected, found ") + shownLine(marker));
         if (file.stages.size() == 5)
-            lines.fail(failure::DeviceIoError, markerLine, "a sixth stage record; a work file has at most 5");
+            lines.fail(failure::DeviceIoError, markerLine, translated("a sixth stage record; a work file has at most 5"));
         WorkStage stage;
         stage.recordLine = markerLine;
         int ordinalLine = lines.nextLine();
-        float ordinal = lines.number([] { return std::string("the stage number"); });
+        float ordinal = lines.number([] { return std::string(translated("the stage number")); });
         int expected = static_cast<int>(file.stages.size()) + 1;
         if (ordinal != static_cast<float>(expected))
-            lines.fail(failure::DeviceIoError, ordinalLine, "stage " + std::to_string(expected) + " expected here");
+            lines.fail(failure::DeviceIoError, ordinalLine, filled(translated("stage {1} expected here"), {std::to_string(expected)}));
         stage.ordinal = expected;
-        std::string name = "stage " + std::to_string(expected);
-        int columnCount = lines.count("the row count of " + name + "'s first table");
+        const std::string ordinalText = std::to_string(expected);
+        int columnCount = lines.count(filled(translated("the row count of stage {1}'s first table"), {ordinalText}));
         for (int j = 1; j <= columnCount; ++j) {
             stage.columnLines.push_back(lines.nextLine());
             stage.columns.push_back(
-                readRow(lines, [&] { return "row " + std::to_string(j) + " of " + name + "'s first table"; },
+                readRow(lines, [&] { return filled(translated("row {1} of stage {2}'s first table"), {std::to_string(j), ordinalText}); },
                         expected == 1 ? RowKind::Subsystem : RowKind::Sum));
         }
-        int rowCount = lines.count("the row count of " + name + "'s second table");
+        int rowCount = lines.count(filled(translated("the row count of stage {1}'s second table"), {ordinalText}));
         for (int i = 1; i <= rowCount; ++i) {
             stage.rowLines.push_back(lines.nextLine());
             stage.rows.push_back(
-                readRow(lines, [&] { return "row " + std::to_string(i) + " of " + name + "'s second table"; },
+                readRow(lines, [&] { return filled(translated("row {1} of stage {2}'s second table"), {std::to_string(i), ordinalText}); },
                         RowKind::Subsystem));
         }
         stage.cells.reserve(static_cast<std::size_t>(rowCount) * static_cast<std::size_t>(columnCount));
         for (int i = 1; i <= rowCount; ++i)
             for (int j = 1; j <= columnCount; ++j)
                 stage.cells.push_back(readRow(lines, [&] {
-                    return "cell (" + std::to_string(i) + ", " + std::to_string(j) + ") of " + name;
+                    return filled(translated("cell ({1}, {2}) of stage {3}"), {std::to_string(i), std::to_string(j), ordinalText});
                 }, RowKind::Sum));
         file.stages.push_back(std::move(stage));
     }

@@ -8,6 +8,7 @@
 #include "check/core/shown/output_files.h"
 #include "check/core/shown/text_numbers.h"
 #include "check/core/shown/work_summary.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -98,10 +99,13 @@ std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement,
                                                                           static_cast<std::size_t>(j - 1)],
                                                              cost, weight)));
     }
-    std::string out = "<h2>Stage " + std::to_string(stage.ordinal) + (judgement.final ? " (final)" : "") + "</h2>\n";
+    std::string out = "<h2>" + filled(judgement.final ? translated("Stage {1} (final)") : translated("Stage {1}"), {std::to_string(stage.ordinal)}) +
+                      "</h2>\n";
     if (rows < stage.rowCount() || columns < stage.columnCount())
-        out += "<p>The first " + std::to_string(rows) + " rows and " + std::to_string(columns) + " columns of " +
-               std::to_string(stage.rowCount()) + " &times; " + std::to_string(stage.columnCount()) + " are shown.</p>\n";
+        out += "<p>" + filled(translated("The first {1} rows and {2} columns of {3} &times; {4} are shown."),
+                              {std::to_string(rows), std::to_string(columns), std::to_string(stage.rowCount()),
+                               std::to_string(stage.columnCount())}) +
+               "</p>\n";
     out += "<div class=\"matrix-frame\">\n<table class=\"matrix\" id=\"stage-" + std::to_string(stage.ordinal) +
            "\" style=\"font-size: " + matrixFontSize(columns, longest) + "\">\n<tr><th></th>";
     for (int j = 1; j <= columns; ++j)
@@ -141,12 +145,14 @@ std::string matrixTable(const WorkStage& stage, const StageJudgement& judgement,
     return out + "</table>\n</div>\n";
 }
 
-constexpr const char* legend =
-    "<p class=\"legend\"><span class=\"right\" style=\"background:#8fd18f\">marked, dominating</span>"
-    "<span style=\"background:#ffd84d\">missed</span><span style=\"background:#f28b82\">dominated, kept</span>"
-    "<span style=\"background:#c2185b;color:white\">over a limit, kept</span>"
-    "<span style=\"background:white\">dominated</span><span style=\"background:#ddd\">over a limit</span>"
-    "<span style=\"outline:3px solid #1a237e\">chosen</span></p>\n";
+std::string stageLegend() {
+    return "<p class=\"legend\"><span class=\"right\" style=\"background:#8fd18f\">" + translated("marked, dominating") +
+           "</span><span style=\"background:#ffd84d\">" + translated("missed") + "</span><span style=\"background:#f28b82\">" +
+           translated("dominated, kept") + "</span><span style=\"background:#c2185b;color:white\">" +
+           translated("over a limit, kept") + "</span><span style=\"background:white\">" + translated("dominated") +
+           "</span><span style=\"background:#ddd\">" + translated("over a limit") +
+           "</span><span style=\"outline:3px solid #1a237e\">" + translated("chosen") + "</span></p>\n";
+}
 
 std::vector<PlotPoint> frontPoints(const AllocationFront& front, bool byCost) {
     std::vector<PlotPoint> points;
@@ -167,7 +173,7 @@ std::vector<PlotPoint> descentPoints(const SdRun& run) {
         if (r % every != 0 && r + 1 != run.rows.size()) continue;
         const DescentRow& row = run.rows[r];
         points.push_back({row.allocation.cost, row.allocation.reliability,
-                          "step " + std::to_string(row.step) + ": " + elementList(elements)});
+                          filled(translated("step {1}: {2}"), {std::to_string(row.step), elementList(elements)})});
     }
     return points;
 }
@@ -274,7 +280,7 @@ std::string plotSvg(const ReliabilityPlot& plot) {
     out += "<text x=\"" + coordinate((left + width - right) / 2) + "\" y=\"" + coordinate(height - 12) +
            "\" text-anchor=\"middle\">" + escapedHtml(plot.xName) + "</text>\n";
     out += "<text x=\"14\" y=\"" + coordinate((top + height - bottom) / 2) + "\" transform=\"rotate(-90 14 " +
-           coordinate((top + height - bottom) / 2) + ")\" text-anchor=\"middle\">reliability</text>\n";
+           coordinate((top + height - bottom) / 2) + ")\" text-anchor=\"middle\">" + translated("reliability") + "</text>\n";
     if (plot.xLimit) {
         double x = sx(plot.xLimit->value);
         out += line(x, axisTop, x, axisY, "limit");
@@ -299,7 +305,7 @@ std::string plotSvg(const ReliabilityPlot& plot) {
         out += "<circle class=\"" + std::string(cls) + "\" cx=\"" + coordinate(sx(p.x)) + "\" cy=\"" +
                coordinate(sy(p.reliability)) + "\" r=\"" + coordinate(radius) + "\" data-x=\"" + shortNumber(p.x) +
                "\" data-reliability=\"" + fixedNumber(p.reliability, 6) + "\"><title>" + escapedHtml(p.label) + ": " +
-               escapedHtml(plot.xName) + " " + shortNumber(p.x) + ", reliability " + fixedNumber(p.reliability, 4) +
+               escapedHtml(plot.xName) + " " + shortNumber(p.x) + translated(", reliability ") + fixedNumber(p.reliability, 4) +
                "</title></circle>\n";
     };
     for (const PlotPoint& p : plot.front) circle(p, "front", 3.5);
@@ -312,10 +318,10 @@ std::string plotSvg(const ReliabilityPlot& plot) {
 namespace {
 
 std::string plotLegend(const std::string& choice) {
-    return "<p class=\"legend\"><span style=\"color:#1e88e5\">&#9679; undominated allocations</span>"
-           "<span style=\"color:#fb8c00\">&#9679; steepest-descent path</span>"
-           "<span style=\"color:#2e7d32\">&#9675; optimum</span><span style=\"color:#d81b60\">&#9675; " +
-           choice + "</span></p>\n";
+    return "<p class=\"legend\"><span style=\"color:#1e88e5\">&#9679; " + translated("undominated allocations") +
+           "</span><span style=\"color:#fb8c00\">&#9679; " + translated("steepest-descent path") +
+           "</span><span style=\"color:#2e7d32\">&#9675; " + translated("optimum") +
+           "</span><span style=\"color:#d81b60\">&#9675; " + choice + "</span></p>\n";
 }
 
 }  // namespace
@@ -324,21 +330,21 @@ std::string pageNamingVariant(const std::string& page, int variant) {
     std::string named = page;
     std::size_t heading = named.find("</h1>\n");
     if (heading != std::string::npos)
-        named.insert(heading + 6, "<p class=\"variant\">Variant " + std::to_string(variant) + "</p>\n");
+        named.insert(heading + 6, "<p class=\"variant\">" + filled(translated("Variant {1}"), {std::to_string(variant)}) + "</p>\n");
     return named;
 }
 
 std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const std::string& summary) {
-    std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n" + legend;
+    std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n" + stageLegend();
     for (std::size_t t = 0; t < file.stages.size(); ++t) body += matrixTable(file.stages[t], check.stages[t], check);
     ReliabilityPlot plot;
     bool byCost = check.quantityIsCost();
-    plot.xName = byCost ? "cost" : "weight";
+    plot.xName = byCost ? translated("cost") : translated("weight");
     plot.front = frontPoints(check.front, byCost);
     const LimitRange& limit = byCost ? check.cost : check.weight;
-    plot.xLimit = PlotLimit{limit.low, plot.xName + " limit " + (limit.given ? "" : "from ") + shortNumber(limit.low)};
-    if (check.optimum) plot.optimum = allocationPoint(*check.optimum, byCost, "optimum");
-    if (check.choiceMade) plot.choice = allocationPoint(check.choice, byCost, "choice");
+    plot.xLimit = PlotLimit{limit.low, filled(limit.given ? translated("{1} limit {2}") : translated("{1} limit from {2}"), {plot.xName, shortNumber(limit.low)})};
+    if (check.optimum) plot.optimum = allocationPoint(*check.optimum, byCost, translated("optimum"));
+    if (check.choiceMade) plot.choice = allocationPoint(check.choice, byCost, translated("choice"));
     // The steepest descent on the elements behind the tables, within the limit of the plotted
     // quantity: the unit values of the tables, the element's reliability from a row.
     SdTask task;
@@ -353,17 +359,19 @@ std::string workCheckPage(const WorkFile& file, const WorkCheck& check, const st
         task.cost.push_back(storeSingle(s.unit));
     }
     plot.descent = descentPoints(redoSteepestDescent(task));
-    body += "<h2>Reliability against " + plot.xName + "</h2>\n" + plotLegend("the student's choice") + plotSvg(plot);
-    return htmlDocument(file.fileName + ": check of the dynamic-programming work", body);
+    body += "<h2>" + (byCost ? translated("Reliability against cost") : translated("Reliability against weight")) + "</h2>\n" + plotLegend(translated("the student's choice")) +
+            plotSvg(plot);
+    return htmlDocument(file.fileName + translated(": check of the dynamic-programming work"), body);
 }
 
 std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const std::string& summary) {
     std::string body = "<pre class=\"summary\">" + escapedHtml(summary) + "</pre>\n";
-    body += "<h2>Step table</h2>\n";
+    body += "<h2>" + translated("Step table") + "</h2>\n";
     std::size_t tableLines = check.run.rows.size() + 4;
     if (tableLines > pageStepTableLines && check.run.tableLines.size() == pageStepTableLines)
-        body += "<p>The first " + std::to_string(check.run.tableLines.size()) + " of its " + std::to_string(tableLines) +
-                " lines are shown.</p>\n";
+        body += "<p>" + filled(translated("The first {1} of its {2} lines are shown."),
+                               {std::to_string(check.run.tableLines.size()), std::to_string(tableLines)}) +
+                "</p>\n";
     body += "<pre class=\"step-table\">";
     for (const std::string& line : check.run.tableLines) body += escapedHtml(fromCp866(line)) + "\n";
     body += "</pre>\n";
@@ -371,13 +379,13 @@ std::string sdCheckPage(const SdReportData& report, const SdCheck& check, const 
     plot.front = frontPoints(check.answer.front, true);
     plot.descent = descentPoints(check.run);
     if (report.task.kind == TaskKind::MinCost)
-        plot.reliabilityLimit = PlotLimit{report.task.requirement, "required reliability " + shortNumber(report.task.requirement)};
+        plot.reliabilityLimit = PlotLimit{report.task.requirement, translated("required reliability ") + shortNumber(report.task.requirement)};
     else
-        plot.xLimit = PlotLimit{report.task.requirement, "cost limit " + shortNumber(report.task.requirement)};
-    if (check.answer.optimum) plot.optimum = allocationPoint(*check.answer.optimum, true, "optimum");
-    if (check.answer.bestRow) plot.choice = allocationPoint(check.answer.bestRow->allocation, true, "best row");
-    body += "<h2>Reliability against cost</h2>\n" + plotLegend("the best row of the table") + plotSvg(plot);
-    return htmlDocument(report.fileName + ": check of the steepest-descent report", body);
+        plot.xLimit = PlotLimit{report.task.requirement, translated("cost limit ") + shortNumber(report.task.requirement)};
+    if (check.answer.optimum) plot.optimum = allocationPoint(*check.answer.optimum, true, translated("optimum"));
+    if (check.answer.bestRow) plot.choice = allocationPoint(check.answer.bestRow->allocation, true, translated("best row"));
+    body += "<h2>" + translated("Reliability against cost") + "</h2>\n" + plotLegend(translated("the best row of the table")) + plotSvg(plot);
+    return htmlDocument(report.fileName + translated(": check of the steepest-descent report"), body);
 }
 
 }  // namespace korav

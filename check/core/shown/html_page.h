@@ -7,6 +7,7 @@
 
 #include "check/core/judging/sd_check.h"
 #include "check/core/judging/work_check.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -43,7 +44,7 @@ inline constexpr std::size_t pageDescentPoints = 1000;
 // Text in HTML, and a whole page of korav-check: its title as the heading, the body, the shared
 // style and any style of its own.
 std::string escapedHtml(const std::string& text);
-std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language = "en",
+std::string htmlDocument(const std::string& title, const std::string& body, const std::string& language = pageLanguage(),
                          const std::string& ownStyle = "");
 
 // The page with the number of the variant its data match, below its heading.

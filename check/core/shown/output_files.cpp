@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "base/replacement_file.h"
 #include "check/core/reading/input_file.h"
+#include "translation/translated.h"
 
 namespace korav {
 
@@ -25,14 +26,14 @@ void requireReplaceable(const std::string& path, std::string_view start) {
     }
     if (std::filesystem::is_directory(path, error) || begins != start)
         throw Failure(failure::PathFileAccessError,
-                      path + ": exists and is no file of korav-check; it is not written over");
+                      path + translated(": exists and is no file of korav-check; it is not written over"));
 }
 
 void prepareOutputDirectory(const std::string& directory, const std::vector<OutputFile>& files) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (!std::filesystem::is_directory(directory, error))
-        throw Failure(failure::PathFileAccessError, directory + ": no directory can be made there");
+        throw Failure(failure::PathFileAccessError, directory + translated(": no directory can be made there"));
     for (const OutputFile& file : files) requireReplaceable((std::filesystem::path(directory) / file.name).string(), file.start);
 }
 

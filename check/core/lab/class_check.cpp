@@ -563,6 +563,35 @@ void placeStudentPages(const std::string& outDirectory, StudentOutcome& student,
     }
 }
 
+// The students of the roster who handed in no directory, a line each, so that the table names
+// the whole group.
+void listAbsentStudents(std::vector<StudentOutcome>& students, const std::vector<LabVariant>* variants) {
+    if (!variants) return;
+    std::set<std::string> present;
+    for (const StudentOutcome& student : students)
+        if (!student.rosterStudent.empty()) present.insert(student.rosterStudent);
+    std::map<std::string, StudentOutcome> absent;
+    std::vector<std::string> order;
+    for (const LabVariant& v : *variants) {
+        const RosterEntry& entry = v.assignedTo;
+        if (entry.student.empty() || present.count(entry.student)) continue;
+        auto [place, added] = absent.try_emplace(entry.student);
+        StudentOutcome& student = place->second;
+        if (added) {
+            order.push_back(entry.student);
+            student.name = entry.directory;
+            if (student.name.empty()) {
+                student.name = entry.student;
+                std::replace(student.name.begin(), student.name.end(), ' ', '_');
+            }
+            student.rosterStudent = entry.student;
+            student.noWork = translated("no work: no directory handed in");
+        }
+        student.assignedVariants.push_back(variantLabel(v.number, v.table));
+    }
+    for (const std::string& name : order) students.push_back(std::move(absent[name]));
+}
+
 void nameSameWork(std::vector<StudentOutcome>& students) {
     std::map<std::string, std::vector<std::string>> byDigest;
     for (const StudentOutcome& student : students)
@@ -612,6 +641,7 @@ int runClassCheck(const ClassRequest& request, std::string& out, std::string& er
             }
             placeStudentPages(request.outDirectory, students.back(), pageNames);
         }
+        listAbsentStudents(students, variants ? &*variants : nullptr);
         nameSameWork(students);
         // The table that links the pages last, so that a run cut short by a signal or a full disk
         // leaves no table linking pages that are not there.

@@ -137,15 +137,19 @@ render --dump-dom "file://$TEST_DIR/class/class.html"
 grep -qF "variant 4 assigned, variant 2 done" <<<"$DOM" || fail "the class page does not say sidorov did another variant"
 
 # Two sets of variants: each work matches its own set, named by its table; without the roster
-# no variant is assigned, and the variant of both methods still asks for both works.
+# no variant is assigned, and the variant of both methods still asks for both works. The
+# students of the roster who hand in no directory have their lines too.
 head -1 "$TEST_DIR/group.csv" | cut -d, -f1-13 >"$TEST_DIR/first.csv"
 head -1 "$TEST_DIR/group.csv" >"$TEST_DIR/second.csv"
 sed -n 2,3p "$TEST_DIR/group.csv" | cut -d, -f1-13 >>"$TEST_DIR/first.csv"
 sed -n '4,$p' "$TEST_DIR/group.csv" >>"$TEST_DIR/second.csv"
-expect_run 1 class --variants ../first.csv --variants ../second.csv --out "$TEST_DIR/two" ivanov sidorov kozlov
-expect_line "ivanov (not on the roster)  dpm, sdm  1 (../first.csv), 1 (../first.csv)    $gap0; $gap0  korav.dat: right; sdm.sav: right"
-expect_line "sidorov (Сидоров Семён)     dpm, sdm  2 (../first.csv), -                   $gap0; -                               korav.dat: 1 mistake (variant 4 (../second.csv) assigned, variant 2 (../first.csv) done); (missing): 1 mistake (no report of the steepest descent)"
-expect_line "kozlov (Козлов Кирилл)      dpm, sdm  3 (../second.csv), 3 (../second.csv)  $gap0; $gap3  korav.dat: right; sdm.sav: right"
+expect_run 2 class --variants ../first.csv --variants ../second.csv --out "$TEST_DIR/two" ivanov sidorov kozlov
+expect_line "ivanov (not on the roster)     dpm, sdm  1 (../first.csv), 1 (../first.csv)    $gap0; $gap0  korav.dat: right; sdm.sav: right"
+expect_line "sidorov (Сидоров Семён)        dpm, sdm  2 (../first.csv), -                   $gap0; -                               korav.dat: 1 mistake (variant 4 (../second.csv) assigned, variant 2 (../first.csv) done); (missing): 1 mistake (no report of the steepest descent)"
+expect_line "kozlov (Козлов Кирилл)         dpm, sdm  3 (../second.csv), 3 (../second.csv)  $gap0; $gap3  korav.dat: right; sdm.sav: right"
+expect_line "popov (Попов Павел)            -         -                                     -                                                               no work: no directory handed in"
+expect_line "Смирнова_Анна (Смирнова Анна)  -         -                                     -                                                               no work: no directory handed in"
+expect_line "5 students: 2 right, 1 with mistakes, 2 unreadable or without work; the table is $TEST_DIR/two/class.html"
 sed -E 's/,[^,]*\.check\.html,/,PAGE,/' "$TEST_DIR/two/class.csv" |
     grep -qxF 'kozlov,dpm,3,right,0,0.0000 (0.00 % of the optimum),PAGE,,Козлов Кирилл,3 (../second.csv),,../second.csv' ||
     fail "class.csv does not name the table of kozlov's variant: $(cat "$TEST_DIR/two/class.csv")"

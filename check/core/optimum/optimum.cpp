@@ -31,6 +31,11 @@ std::string counted(std::size_t count) {
 
 }  // namespace
 
+void refuseTriedPointsBeyondBudget(std::size_t subsystem) {
+    refuseSearch(translated("it would try more than ") + counted(maxTriedPoints) + translated(" allocations (at subsystem ") +
+                 std::to_string(subsystem) + ")");
+}
+
 long double subsystemReliability(long double failureProbability, long elements) {
     return 1.0L - std::pow(failureProbability, static_cast<long double>(elements));
 }
@@ -162,9 +167,7 @@ AllocationFront undominatedAllocations(const std::vector<std::vector<SubsystemOp
     std::size_t tried = 0, kept = 0;
     for (std::size_t k = 0; k < count; ++k) {
         tried += front.size() * subsystems[k].size();
-        if (tried > maxTriedPoints)
-            refuseSearch(translated("it would try more than ") + counted(maxTriedPoints) + translated(" allocations (at subsystem ") +
-                         std::to_string(k + 1) + ")");
+        if (tried > maxTriedPoints) refuseTriedPointsBeyondBudget(k + 1);
         const std::vector<SubsystemOption>& options = subsystems[k];
         const std::vector<long double>& restFirst = order.byWeightFirst ? restWeight : restCost;
         // Moves a cursor to the next point of the front shifted by its option that stays within

@@ -116,5 +116,7 @@ inline constexpr std::size_t maxSubsystemOptions = 1'000'000;
 inline constexpr std::size_t maxFrontSize = 4'000'000;
 inline constexpr std::size_t maxFrontPoints = 64'000'000;
 inline constexpr std::size_t maxTriedPoints = 200'000'000;
+// Failure 7: the search would try more than maxTriedPoints allocations by the subsystem (from 1).
+[[noreturn]] void refuseTriedPointsBeyondBudget(std::size_t subsystem);
 
 }  // namespace korav

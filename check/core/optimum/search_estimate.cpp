@@ -5,9 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "base/failure.h"
-#include "translation/translated.h"
-
 namespace korav {
 
 namespace {
@@ -32,14 +29,6 @@ double multiplesWithin(long double low, long double high, std::optional<long dou
     return static_cast<double>(std::floor((high - low) / *step + 1e-6L)) + 1;
 }
 
-std::string counted(std::size_t count) {
-    std::string digits = std::to_string(count), text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
-        text += digits[i];
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -113,11 +102,7 @@ void refuseSearchBeyondBudget(const std::vector<std::vector<SubsystemOption>>& s
                               const AllocationLimits& limits, std::optional<long double> requiredReliability) {
     const std::vector<double> tried = estimatedTriedPoints(subsystems, limits, requiredReliability);
     for (std::size_t k = 0; k < tried.size(); ++k)
-        if (tried[k] > static_cast<double>(maxTriedPoints))
-            throw Failure(failure::OutOfMemory,
-                          translated("the exact search is refused: ") +
-                              filled(translated("it would try more than {1} allocations (at subsystem {2})"),
-                                     {counted(maxTriedPoints), std::to_string(k + 1)}));
+        if (tried[k] > static_cast<double>(maxTriedPoints)) refuseTriedPointsBeyondBudget(k + 1);
 }
 
 }  // namespace korav

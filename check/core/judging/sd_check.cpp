@@ -66,7 +66,7 @@ SdReportData readSdReport(std::istream& in, const std::string& fileName) {
         if (parsed.status != ParseStatus::Ok) fail(failure::DeviceIoError, lines.number(), what + translated(" is not a number"));
         if (auto why = refusal(parsed.value))
             fail(failure::DeviceIoError, lines.number(),
-                 what + " \"" + fromCp866(trimBlanks(text)) + translated("\" is refused: ") + *why);
+                 filled(translated("{1} \"{2}\" is refused: {3}"), {what, fromCp866(trimBlanks(text)), *why}));
         return parsed.value;
     };
     bool taskSeen = false, requirementSeen = false, ended = false;

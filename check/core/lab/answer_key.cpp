@@ -25,9 +25,9 @@ VariantElement elementOf(const std::string& text) {
     if (parts.size() < 2 || parts.size() > 3 || text.back() == ':') throw Failure(failure::IllegalFunctionCall, translated("an element is p:c or p:c:w: \"") + text + "\"");
     VariantElement e;
     e.probabilityText = parts[0];
-    e.probability = ruledNumber(parts[0], translated("the reliability of ") + text, reliabilityRefusal);
-    e.cost = ruledNumber(parts[1], translated("the cost of ") + text, positiveRefusal);
-    if (parts.size() == 3) e.weight = ruledNumber(parts[2], translated("the weight of ") + text, positiveRefusal);
+    e.probability = ruledNumber(parts[0], filled(translated("the reliability of {1}"), {text}), reliabilityRefusal);
+    e.cost = ruledNumber(parts[1], filled(translated("the cost of {1}"), {text}), positiveRefusal);
+    if (parts.size() == 3) e.weight = ruledNumber(parts[2], filled(translated("the weight of {1}"), {text}), positiveRefusal);
     return e;
 }
 

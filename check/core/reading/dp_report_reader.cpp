@@ -44,7 +44,7 @@ DpReportData readDpReport(const std::string& text, const std::string& fileName) 
             float value = number(field, at, what);
             if (auto why = positiveRefusal(value))
                 fail(failure::DeviceIoError, at,
-                     std::string(what) + " \"" + std::string(trimBlanks(field)) + translated("\" is refused: ") + *why);
+                     filled(translated("{1} \"{2}\" is refused: {3}"), {what, trimBlanks(field), *why}));
             return value;
         };
         if (line.starts_with(costLine)) {

@@ -52,9 +52,9 @@ std::optional<int> wholeNumberWithin(const std::string& text, int fewest, int mo
 float ruledNumber(const std::string& text, const std::string& what, std::optional<std::string> (*refusal)(float)) {
     ParsedSingle parsed = parseSingle(text);
     if (parsed.status != ParseStatus::Ok)
-        throw Failure(failure::IllegalFunctionCall, what + translated(" must be a number: \"") + text + "\"");
+        throw Failure(failure::IllegalFunctionCall, filled(translated("{1} must be a number: \"{2}\""), {what, text}));
     if (auto why = refusal(parsed.value))
-        throw Failure(failure::IllegalFunctionCall, what + " \"" + text + translated("\" is refused: ") + *why);
+        throw Failure(failure::IllegalFunctionCall, filled(translated("{1} \"{2}\" is refused: {3}"), {what, text, *why}));
     return parsed.value;
 }
 

@@ -18,24 +18,18 @@ SESSION
 start_pane sh "$TEST_DIR/session.sh"
 
 wait_for "the title screen" pane_contains "по дисциплине КОНАДИ"
-# F9 opens the bar in a wait and is dropped during a colour animation: it is pressed again until
-# the bar is open (in the bar it does nothing).
-bar_opened() {
-    pane_contains "Выбор метода оптимизации системы" && return 0
-    tmux_ send-keys -t test F9
+# F9 and Esc take effect in a wait and are dropped during a colour animation: each is pressed
+# again until it has taken effect (in the bar F9 does nothing).
+pressed_until() {  # key, text the pane then shows
+    pane_contains "$2" && return 0
+    tmux_ send-keys -t test "$1"
     return 1
 }
-wait_for "the menu bar" bar_opened
+wait_for "the menu bar" pressed_until F9 "Выбор метода оптимизации системы"
 tmux_ send-keys -t test Right
 wait_for "the help entry's status line" pane_contains "О программе"
 tmux_ send-keys -t test Escape
 wait_for "the menu bar to close" pane_lacks "О программе"
-# Esc leaves in a wait and, like F9, is dropped during an animation.
-shell_ended() {
-    pane_contains "the shell ended with status 0" && return 0
-    tmux_ send-keys -t test Escape
-    return 1
-}
-wait_for "the end of the shell" shell_ended
+wait_for "the end of the shell" pressed_until Escape "the shell ended with status 0"
 
 echo "PASS: the shell answers its keys with polls of no length"

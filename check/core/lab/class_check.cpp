@@ -110,13 +110,26 @@ std::string contentDigest(const std::string& path, const std::string& kind) {
     return kind + ":" + text;
 }
 
+// "a, b, c".
+std::string commaList(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+// The directory a roster entry expects: the one it names, else the student's name with "_" for
+// a blank.
+std::string expectedDirectory(const RosterEntry& entry) {
+    if (!entry.directory.empty()) return entry.directory;
+    std::string underscored = entry.student;
+    std::replace(underscored.begin(), underscored.end(), ' ', '_');
+    return underscored;
+}
+
 // The roster entry of a directory: the directory it names, else the student's own name (with
 // "_" for a blank).
 bool isDirectoryOf(const RosterEntry& entry, const std::string& directoryName) {
-    if (!entry.directory.empty()) return entry.directory == directoryName;
-    std::string underscored = entry.student;
-    std::replace(underscored.begin(), underscored.end(), ' ', '_');
-    return entry.student == directoryName || underscored == directoryName;
+    return expectedDirectory(entry) == directoryName || (entry.directory.empty() && entry.student == directoryName);
 }
 
 // With a roster in the variants: the student of the directory, the variants made for them, and
@@ -146,8 +159,7 @@ std::vector<const LabVariant*> judgeAssignment(StudentOutcome& student, const st
         }
         if (ofMethod.empty() || done) continue;
         ++work.mistakes;
-        std::string assignedText;
-        for (const std::string& label : ofMethod) assignedText += (assignedText.empty() ? "" : ", ") + label;
+        const std::string assignedText = commaList(ofMethod);
         work.why += (work.why.empty() ? "" : "; ") + filled(translated("variant {1} assigned, variant {2} done"),
                                                             {assignedText, variantLabel(*work.variant, work.variantTable)});
     }
@@ -390,9 +402,9 @@ StudentOutcome checkStudent(const std::string& directory, const std::vector<LabV
 namespace {
 
 std::string sameWorkText(const WorkOutcome& work) {
-    std::string names;
-    for (const std::string& name : work.sameWorkAs) names += (names.empty() ? "" : ", ") + shownName(name);
-    return filled(translated("the same work as {1}"), {names});
+    std::vector<std::string> names;
+    for (const std::string& name : work.sameWorkAs) names.push_back(shownName(name));
+    return filled(translated("the same work as {1}"), {commaList(names)});
 }
 
 // The result, with the link the work was found through when it leads out of the directory, and
@@ -481,15 +493,13 @@ std::string classCsv(const std::vector<StudentOutcome>& students) {
         out += "\n";
     };
     for (const StudentOutcome& student : students) {
-        std::string assigned;
-        for (const std::string& label : student.assignedVariants) assigned += (assigned.empty() ? "" : ", ") + label;
+        const std::string assigned = commaList(student.assignedVariants);
         if (!student.noWork.empty())
             line({student.name, "", "", "no work", "", "", "", student.noWork, student.rosterStudent, assigned, "", ""});
         for (const WorkOutcome& work : student.works) {
             std::string reason = work.why;
             if (!work.link.empty()) reason += (reason.empty() ? "" : "; ") + filled(translated("a link to {1}"), {work.link});
-            std::string same;
-            for (const std::string& name : work.sameWorkAs) same += (same.empty() ? "" : ", ") + name;
+            const std::string same = commaList(work.sameWorkAs);
             line({student.name, work.method, work.variant ? std::to_string(*work.variant) : "",
                   !work.readable ? "unreadable" : work.mistakes == 0 ? "right" : "mistakes",
                   work.readable ? std::to_string(work.mistakes) : "", work.gap, work.page, reason, student.rosterStudent,
@@ -579,11 +589,7 @@ void listAbsentStudents(std::vector<StudentOutcome>& students, const std::vector
         StudentOutcome& student = place->second;
         if (added) {
             order.push_back(entry.student);
-            student.name = entry.directory;
-            if (student.name.empty()) {
-                student.name = entry.student;
-                std::replace(student.name.begin(), student.name.end(), ' ', '_');
-            }
+            student.name = expectedDirectory(entry);
             student.rosterStudent = entry.student;
             student.noWork = translated("no work: no directory handed in");
         }
